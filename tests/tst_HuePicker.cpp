@@ -60,8 +60,19 @@ private slots:
         const THSLReal hsl = Colour(200, 100, 50).HSL;
         ToggleMarkers(p, hsl);
         QVERIFY(p != before);
-        const QPoint m = SquareMarker(hsl);
-        QCOMPARE(p.pixel(m.x() + 5, m.y()), before.pixel(m.x() + 5, m.y()) ^ 0x00FFFFFFu);
+        // Each marker is a circle of 10 x 10 pixels: cx - 5 to cx + 4, cy - 5 to cy + 4.
+        for (const QPoint m : { SquareMarker(hsl), HueMarker(hsl) }) {
+            QRect changed;
+            for (int y = m.y() - 8; y <= m.y() + 8; ++y) {
+                for (int x = m.x() - 8; x <= m.x() + 8; ++x) {
+                    if (p.pixel(x, y) != before.pixel(x, y)) {
+                        QCOMPARE(p.pixel(x, y), before.pixel(x, y) ^ 0x00FFFFFFu);
+                        changed |= QRect(x, y, 1, 1);
+                    }
+                }
+            }
+            QCOMPARE(changed, QRect(m.x() - 5, m.y() - 5, 10, 10));
+        }
         ToggleMarkers(p, hsl);
         QCOMPARE(p, before);
     }

@@ -169,17 +169,31 @@ private slots:
     void magnifier()
     {
         TfrmDisplay* d = Open();
-        d->FormMouseMove(QPoint(50, 60));
+        d->FormMouseMove(QPoint(300, 200));
         const QImage& zoom = d->ZoomBitmap();
         QCOMPARE(zoom.size(), QSize(128, 96));
-        QCOMPARE(zoom.pixel(0, 0), desktop.Screen.pixel(50 - 16, 60 - 12));
-        QCOMPARE(zoom.pixel(127, 95), desktop.Screen.pixel(50 + 15, 60 + 11));
+        QCOMPARE(zoom.pixel(0, 0), desktop.Screen.pixel(300 - 16, 200 - 12));
+        QCOMPARE(zoom.pixel(127, 95), desktop.Screen.pixel(300 + 15, 200 + 11));
         QCOMPARE(zoom.pixel(64, 40), qRgb(0, 0, 0)); // the crosshair's vertical bar
         QCOMPARE(zoom.pixel(56, 48), qRgb(0, 0, 0)); // and its horizontal one
-        QCOMPARE(zoom.pixel(67, 40), desktop.Screen.pixel(50, 60 - 2));
+        QCOMPARE(zoom.pixel(67, 40), desktop.Screen.pixel(300, 200 - 2));
         // Near the edge the part beyond the screen is the magnifier's own colour.
-        d->FormMouseMove(QPoint(2, 2));
-        QCOMPARE(d->ZoomBitmap().pixel(0, 0), qRgb(246, 247, 251));
+        d->FormMouseMove(QPoint(398, 298));
+        QCOMPARE(d->ZoomBitmap().pixel(127, 95), qRgb(246, 247, 251));
+
+        // Beside the ruler panel the magnifier shows the panel, as the window does,
+        // not the snapshot under it; right of the panel's edge, the snapshot.
+        desktop.Screen.fill(qRgb(255, 0, 255));
+        QTest::mouseClick(d->bsSkinButton1, Qt::LeftButton);
+        d = Open();
+        const QRect panel = d->sepRuler->geometry();
+        d->FormMouseMove(QPoint(panel.right() + 1 + 8, 60));
+        const QImage shown = d->grab(QRect(panel.right() + 1 - 8, 48, 8, 1)).toImage();
+        for (int x = 0; x < 8; ++x) {
+            QCOMPARE(QColor(d->ZoomBitmap().pixel(x * 4, 0)), QColor(shown.pixel(x, 0)));
+            QVERIFY(d->ZoomBitmap().pixel(x * 4, 0) != qRgb(255, 0, 255));
+        }
+        QCOMPARE(d->ZoomBitmap().pixel(8 * 4 + 1, 0), qRgb(255, 0, 255));
     }
 
     void closing_data()

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -162,6 +163,71 @@ private slots:
             true));
         QCOMPARE(dialog.Color, TColor(0));
         QVERIFY(!dialog.Window()); // destroyed with Execute
+    }
+
+    // The frame has no buttons of its own, and the dialog sits exactly in the middle of
+    // the screen (offscreen: 800 x 800).
+    void frameAndPlace()
+    {
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 800, 800));
+        TbsSkinColorDialog dialog;
+        Run(
+            dialog,
+            [](TbsSkinColorDialog& d) {
+                TSkinDialog* w = d.Window();
+                QCOMPARE(w->size(), QSize(380, 369));
+                QCOMPARE(w->pos(), QPoint(210, 215)); // (800 - 380) / 2, (800 - 369) / 2
+                for (QToolButton* button : { w->IconButton(), w->MinimizeButton(), w->CloseButton() })
+                    QVERIFY(!button->isVisible());
+            },
+            false);
+    }
+
+    // A focused button takes Enter and Space itself; Esc is the cancel button.
+    void keysOnFocusedButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("outcome"); // 1 OK, 0 cancelled, -1 still open with a custom colour more
+        for (const int key : { int(Qt::Key_Return), int(Qt::Key_Space) }) {
+            const QString how = key == Qt::Key_Return ? QStringLiteral("Enter") : QStringLiteral("Space");
+            QTest::addRow("确定, %s", qPrintable(how)) << "ok" << key << 1;
+            QTest::addRow("取消, %s", qPrintable(how)) << "cancel" << key << 0;
+            QTest::addRow("添加到自定义颜色, %s", qPrintable(how)) << "add" << key << -1;
+        }
+        QTest::newRow("Enter in an edit: the default button") << "edit" << int(Qt::Key_Return) << 1;
+        QTest::newRow("Esc on 确定: the cancel button") << "ok" << int(Qt::Key_Escape) << 0;
+    }
+
+    void keysOnFocusedButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(int, outcome);
+        TbsSkinColorDialog dialog;
+        dialog.Color = Value(10, 20, 30);
+        bool stillOpen = false;
+        int customCount = -1;
+        QTimer::singleShot(0, [&] {
+            TSkinDialog* w = dialog.Window();
+            QApplication::setActiveWindow(w);
+            QWidget* target = button == QLatin1String("ok") ? dialog.FOKButton
+                : button == QLatin1String("cancel")         ? dialog.FCancelButton
+                : button == QLatin1String("add")            ? dialog.FAddButton
+                                                            : static_cast<QWidget*>(dialog.FGEdit);
+            target->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            stillOpen = w->isVisible();
+            customCount = dialog.FCustomGrid ? dialog.FCustomGrid->FCount : -1;
+            if (stillOpen)
+                dialog.FCancelButton->click();
+        });
+        const bool accepted = dialog.Execute();
+        QCOMPARE(stillOpen, outcome == -1);
+        if (outcome == -1)
+            QCOMPARE(customCount, 1);
+        else
+            QCOMPARE(accepted, outcome == 1);
     }
 
     void opensWithAnyColour()

@@ -32,7 +32,7 @@ const QColor Grey(128, 128, 128);
 } // namespace
 
 TfrmAbout::TfrmAbout(QWidget* owner)
-    : TSkinForm(owner)
+    : TSkinDialog(owner)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("关于"));

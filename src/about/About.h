@@ -8,7 +8,7 @@ class TbsSkinLinkLabel;
 
 // The About box: banner, version, what the program does and how to reach its makers.
 // Made for one showing and freed after it.
-class TfrmAbout final : public TSkinForm {
+class TfrmAbout final : public TSkinDialog {
     Q_OBJECT
 
 public:

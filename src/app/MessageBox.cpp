@@ -1,6 +1,8 @@
 #include "app/MessageBox.h"
 
-#include <QMessageBox>
+#include "platform/QtScreenGeometry.h"
+
+#include <QApplication>
 #include <QPushButton>
 
 namespace {
@@ -11,20 +13,36 @@ MessageBoxSink& Sink()
     return sink;
 }
 
+// Sized only as it is shown; placed on the screen's centre right then, before it maps.
+class TCentredMessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        move(QtScreenGeometry::CentredOnPrimaryScreen(size()));
+    }
+};
+
+// The window the box belongs to: the modal window in front, else the active one.
+QWidget* BoxOwner()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
 } // namespace
 
 void SetMessageBoxSink(MessageBoxSink sink) { Sink() = std::move(sink); }
 
-int ShowMessageBox(const QString& text, TMsgDlgType kind, unsigned buttons, int /*helpContext*/)
+int RunMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text, unsigned buttons)
 {
-    if (Sink())
-        return Sink()(text, kind, buttons);
-
-    const bool information = kind == TMsgDlgType::mtInformation;
-    // No parent: the box is centred on the screen, not on a window.
-    QMessageBox box(information ? QMessageBox::Information : QMessageBox::Question,
-        information ? QStringLiteral("提示") : QStringLiteral("确认"), text);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint); // above the main window, which stays on top
+    TCentredMessageBox box(icon, caption, text, QMessageBox::NoButton, BoxOwner(),
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
+    box.setWindowModality(Qt::ApplicationModal);
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;
     if (buttons & mbOK)
@@ -35,4 +53,13 @@ int ShowMessageBox(const QString& text, TMsgDlgType kind, unsigned buttons, int 
     box.setEscapeButton(cancel ? cancel : ok);
     box.exec();
     return box.clickedButton() == cancel && cancel ? 2 : 1;
+}
+
+int ShowMessageBox(const QString& text, TMsgDlgType kind, unsigned buttons, int /*helpContext*/)
+{
+    if (Sink())
+        return Sink()(text, kind, buttons);
+    const bool information = kind == TMsgDlgType::mtInformation;
+    return RunMessageBox(information ? QMessageBox::Information : QMessageBox::Question,
+        information ? QStringLiteral("提示") : QStringLiteral("确认"), text, buttons);
 }

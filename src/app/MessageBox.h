@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 
 #include <functional>
@@ -18,6 +19,11 @@ enum TMsgDlgButton : unsigned {
 // Shows the box modally and returns the result of the button pressed; Esc and the
 // frame's close give the cancel button's result ("确定" when there is no "取消").
 int ShowMessageBox(const QString& text, TMsgDlgType kind, unsigned buttons, int helpContext = 0);
+
+// Every box the program shows goes through here: modal to the whole program, owned by
+// (and so stacked above) the window that raised it, kept above windows that stay on
+// top, and centred on the primary screen. Returns 1 for "确定", 2 for "取消".
+int RunMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text, unsigned buttons);
 
 // Tests answer the box instead of a user.
 using MessageBoxSink = std::function<int(const QString& text, TMsgDlgType kind, unsigned buttons)>;

@@ -3,8 +3,12 @@
 #include "app/Errors.h"
 #include "app/global.h"
 
-#include <QMessageBox>
+#include "app/MessageBox.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMetaObject>
+#include <QTranslator>
 
 namespace {
 
@@ -27,8 +31,7 @@ void ShowErrorText(const QString& text)
         Sink()(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, AppTitle, text, QMessageBox::Ok);
-    box.exec();
+    RunMessageBox(QMessageBox::Critical, AppTitle, text, mbOK);
 }
 
 } // namespace
@@ -43,6 +46,18 @@ QString ErrorBoxText(const QString& message)
 TintoraApplication::TintoraApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    LoadQtTranslations();
+}
+
+void TintoraApplication::LoadQtTranslations()
+{
+    // Qt's own words (context menus of the edits, standard buttons) in Chinese, as all
+    // our own text is. Without the translations installed they stay in English.
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
 }
 
 bool TintoraApplication::notify(QObject* receiver, QEvent* event)

@@ -13,7 +13,11 @@ class TintoraApplication final : public QApplication {
 public:
     TintoraApplication(int& argc, char** argv);
 
+    // The last resort for an exception that escaped a handler; our handlers catch at
+    // their own edge (Guarded) so that nothing unwinds through Qt.
     bool notify(QObject* receiver, QEvent* event) override;
+
+    static void LoadQtTranslations();
 
     // Shows the error box for an exception now.
     static void HandleException(const std::exception& error);

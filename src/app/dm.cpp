@@ -20,7 +20,9 @@ TdmMain::TdmMain(QObject* parent)
     setObjectName(QStringLiteral("dmMain"));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(ConnectionName));
     // Read-write, and never created: a missing file is an error, not a new library.
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    // A store another program holds locked is reported after a second, not after the
+    // driver's default of five seconds during which the window is frozen.
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=1000"));
     db.setDatabaseName(QStringLiteral("file:%1?mode=rw").arg(QLatin1String(StoreFileName)));
     // A store that cannot be reached is reported; the module stays, and the next
     // save or browse tries again.

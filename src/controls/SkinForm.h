@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include "controls/SkinFrame.h"
 
-class QAction;
-class QEventLoop;
-class QLabel;
-class QMenu;
-class QPushButton;
-class QToolButton;
+#include <QDialog>
+#include <QPointer>
+
+#include <QPushButton>
 class TbsTrayIcon;
 
-// How a window shown with ShowModal was closed.
+// How a modal window was closed.
 enum TModalResult : int {
     mrNone = 0,
     mrOk = 1,
@@ -19,35 +16,14 @@ enum TModalResult : int {
     mrNo = 7,
 };
 
-// A frameless top-level window with our own title bar: the icon button (system menu),
-// the caption, and minimise and close buttons. Dragging the title bar moves the window.
-// Subclasses put their controls on Client(), whose size is the window's client area.
-class TSkinForm : public QWidget {
+// A plain framed top-level window that can go to the tray: with a tray icon linked and
+// AlwaysMinimizeToTray set, every minimise of the frame sends the window to the tray.
+class TSkinForm : public TSkinFramed<QWidget> {
     Q_OBJECT
 
 public:
     explicit TSkinForm(QWidget* parent = nullptr, Qt::WindowFlags extraFlags = {});
 
-    [[nodiscard]] QWidget* Client() const { return FClient; }
-    void SetClientSize(QSize size);
-
-    // Which title-bar buttons the frame shows besides close.
-    void SetTitleButtons(bool systemMenu, bool minimize, bool maximize = false);
-    // A frame the user can resize (with a grip in the bottom-right corner), starting at
-    // this client size.
-    void SetResizable(QSize clientSize);
-
-    [[nodiscard]] QToolButton* IconButton() const { return FIconButton; }
-    [[nodiscard]] QToolButton* MinimizeButton() const { return FMinimizeButton; }
-    [[nodiscard]] QToolButton* CloseButton() const { return FCloseButton; }
-
-    // The system menu: "最小化(&N)", the window's own items, "关闭(&C)" (Alt+F4).
-    [[nodiscard]] QMenu* SystemMenu() const { return FSystemMenu; }
-    void AddSystemMenuItems(const QList<QAction*>& items);
-    void ShowSystemMenu(QPoint globalPos);
-
-    // With a tray icon linked and AlwaysMinimizeToTray set, every minimise of the
-    // frame sends the window to the tray instead.
     void SetTrayIcon(TbsTrayIcon* trayIcon);
     [[nodiscard]] TbsTrayIcon* TrayIcon() const;
     bool AlwaysMinimizeToTray = false;
@@ -55,42 +31,32 @@ public:
     void SendToTray();
     void RestoreFromTray();
 
-    // Shows the window application-modal and returns once it is closed.
-    int ShowModal();
-    [[nodiscard]] int ModalResult() const { return FModalResult; }
-    // Sets the result and closes the window.
-    void SetModalResult(int result);
-    // Enter presses the default button; Esc presses the cancel button, or closes a modal
-    // window that has none.
-    void SetDefaultButton(QPushButton* button);
-    void SetCancelButton(QPushButton* button);
+private:
+    QPointer<TbsTrayIcon> FTrayIcon;
+};
 
-    static constexpr int TitleHeight = 24;
-    static constexpr int BorderWidth = 1;
+// A framed dialog. Qt's dialog logic does the keys: Enter on a focused button presses
+// that button, elsewhere the default button; Esc presses the cancel button, or closes
+// the dialog with mrCancel when it has none; the frame's close gives mrCancel too.
+class TSkinDialog : public TSkinFramed<QDialog> {
+    Q_OBJECT
+
+public:
+    explicit TSkinDialog(QWidget* parent = nullptr);
+
+    // Shows the dialog application-modal and returns its result once it is closed.
+    int ShowModal();
+    // Sets the result and closes the dialog.
+    void SetModalResult(int result) { done(result); }
+    [[nodiscard]] int ModalResult() const { return result(); }
+    void SetDefaultButton(QPushButton* button);
+    void SetCancelButton(QPushButton* button) { FCancelButton = button; }
+
+    void reject() override;
 
 protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
-    QWidget* FTitleBar = nullptr;
-    QLabel* FCaption = nullptr;
-    QToolButton* FIconButton = nullptr;
-    QToolButton* FMinimizeButton = nullptr;
-    QToolButton* FMaximizeButton = nullptr;
-    QToolButton* FCloseButton = nullptr;
-    QWidget* FClient = nullptr;
-    QMenu* FSystemMenu = nullptr;
-    QAction* FMinimizeItem = nullptr;
-    QAction* FCloseItem = nullptr;
-    QPointer<TbsTrayIcon> FTrayIcon;
-    QPointer<QPushButton> FDefaultButton;
     QPointer<QPushButton> FCancelButton;
-    QEventLoop* FModalLoop = nullptr;
-    int FModalResult = mrNone;
-    QPoint FDragOffset;
-    bool FDragging = false;
 };

@@ -155,9 +155,8 @@ void TbsSkinDrawGrid::keyPressEvent(QKeyEvent* event)
     }
     col = std::clamp(col, 0, ColCount - 1);
     row = std::clamp(row, 0, RowCount - 1);
-    const bool widen = event->modifiers() & Qt::ShiftModifier;
+    // A key that cannot move the current cell (an arrow at the edge) changes nothing,
+    // not even a selection widened by dragging.
     if (col != FCol || row != FRow)
-        MoveCurrent(col, row, widen);
-    else if (!widen && FAnchor != QPoint(FCol, FRow))
-        MoveAnchor(FCol, FRow);
+        MoveCurrent(col, row, event->modifiers() & Qt::ShiftModifier);
 }

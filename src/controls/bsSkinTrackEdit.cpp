@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -106,6 +108,30 @@ void TbsSkinTrackEdit::TextChanged()
     emit OnChange();
 }
 
+bool TbsSkinTrackEdit::AcceptsTyped(const QString& typed)
+{
+    for (const QChar ch : typed) {
+        if (ch.isPrint() && !TrackEditRules::IsAcceptedChar(ch, text())) {
+            QApplication::beep();
+            emit CharRefused();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TbsSkinTrackEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Text an input method commits (Chinese, full-width digits) is typed text too.
+    const QString commit = event->commitString();
+    if (commit.isEmpty() || isReadOnly() || AcceptsTyped(commit)) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent refused(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&refused);
+}
+
 void TbsSkinTrackEdit::StepBy(std::int64_t delta) { SetValue(std::int64_t(FValue) + delta); }
 
 void TbsSkinTrackEdit::keyPressEvent(QKeyEvent* event)
@@ -113,16 +139,12 @@ void TbsSkinTrackEdit::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     // Enter and Escape belong to the window (default and cancel buttons).
     const bool dialogKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
-    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (!dialogKey && !shortcut && !isReadOnly()) {
-        for (const QChar ch : event->text()) {
-            if (ch.isPrint() && !TrackEditRules::IsAcceptedChar(ch, text())) {
-                QApplication::beep();
-                emit CharRefused();
-                event->accept();
-                return;
-            }
-        }
+    // Only Ctrl makes a key a shortcut that types nothing; with Alt or Super held a
+    // character still lands in the text, so it obeys the filter like any other.
+    const bool shortcut = event->modifiers() & Qt::ControlModifier;
+    if (!dialogKey && !shortcut && !isReadOnly() && !AcceptsTyped(event->text())) {
+        event->accept();
+        return;
     }
 
     QLineEdit::keyPressEvent(event);
@@ -281,8 +303,10 @@ bool TbsSkinTrackEdit::eventFilter(QObject* watched, QEvent* event)
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && ClosesPopup(widget))
             ClosePopup();
         break;
-    case QEvent::ContextMenu:
-        if (ClosesPopup(widget))
+    case QEvent::Show:
+        // A context menu opening in this window (a right click where none opens, on
+        // the magnifier or a label, leaves the pop-up alone).
+        if (auto* menu = qobject_cast<const QMenu*>(widget); menu && menu->parentWidget() && ClosesPopup(menu->parentWidget()))
             ClosePopup();
         break;
     default:

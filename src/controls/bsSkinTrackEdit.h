@@ -69,6 +69,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -77,6 +78,9 @@ protected:
 
 private:
     void TextChanged();
+    // The typing filter over what a key or an input method would insert: false (after
+    // the beep) when a character is refused, and then none of it goes in.
+    bool AcceptsTyped(const QString& typed);
     void StepBy(std::int64_t delta);
     void WheelBy(int angleDelta);
     void PopupValueChanged();

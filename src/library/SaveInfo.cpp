@@ -23,7 +23,7 @@ QFont ArialFont()
 } // namespace
 
 TfrmSaveInfo::TfrmSaveInfo(QWidget* owner)
-    : TSkinForm(owner)
+    : TSkinDialog(owner)
 {
     setObjectName(QStringLiteral("frmSaveInfo"));
     setWindowTitle(QStringLiteral("保存颜色"));
@@ -71,7 +71,7 @@ TfrmSaveInfo::TfrmSaveInfo(QWidget* owner)
 
 void TfrmSaveInfo::showEvent(QShowEvent* event)
 {
-    TSkinForm::showEvent(event);
+    TSkinDialog::showEvent(event);
     // The offered name is selected, so typing replaces it.
     edtName->setFocus(Qt::ActiveWindowFocusReason);
     edtName->selectAll();

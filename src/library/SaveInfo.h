@@ -9,7 +9,7 @@ class QPushButton;
 
 // The save dialog: the name and comment of the colour about to be stored. It has no
 // behaviour of its own; the main window fills it, shows it and reads it.
-class TfrmSaveInfo final : public TSkinForm {
+class TfrmSaveInfo final : public TSkinDialog {
     Q_OBJECT
 
 public:

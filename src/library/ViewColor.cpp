@@ -1,13 +1,15 @@
 #include "library/ViewColor.h"
 
 #include "app/Errors.h"
+#include "app/Guarded.h"
 #include "app/MessageBox.h"
 #include "app/TintoraApplication.h"
 #include "app/dm.h"
 #include "library/ColorStore.h"
 
+#include <QApplication>
 #include <QHeaderView>
-#include <QIntValidator>
+#include <QValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +41,39 @@ constexpr ColumnInfo Columns[TColorsModel::ColumnCount] = {
     { "GVal", "绿", 10, true },
     { "BVal", "蓝", 10, true },
     { "Comment", "注释", 50, false },
+};
+
+// A whole number within the field's range and nothing else: a keystroke that would
+// leave anything else in the cell is refused (the editor then beeps). Only the blank
+// cell and a lone "-" on the way to a negative number are half-way texts.
+class TCellNumberValidator final : public QValidator {
+public:
+    TCellNumberValidator(qint64 minimum, qint64 maximum, QObject* parent)
+        : QValidator(parent)
+        , FMin(minimum)
+        , FMax(maximum)
+    {
+    }
+
+    State validate(QString& input, int&) const override
+    {
+        if (input.isEmpty())
+            return Intermediate;
+        if (input == QLatin1String("-"))
+            return FMin < 0 ? Intermediate : Invalid;
+        const qsizetype digits = input.size() - (input.startsWith(QLatin1Char('-')) ? 1 : 0);
+        bool ok = false;
+        const qint64 value = digits <= 11 ? input.toLongLong(&ok) : 0;
+        for (const QChar ch : input.mid(input.size() - digits)) {
+            if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+                return Invalid;
+        }
+        return ok && value >= FMin && value <= FMax ? Acceptable : Invalid;
+    }
+
+private:
+    qint64 FMin;
+    qint64 FMax;
 };
 
 std::uint8_t LowByte(const QVariant& value) { return value.isNull() ? 0 : std::uint8_t(value.toLongLong() & 0xFF); }
@@ -83,9 +118,12 @@ public:
         else if (column == FModel->FieldColumn(TColorsModel::Comment))
             editor->setMaxLength(50);
         else if (column == FModel->FieldColumn(TColorsModel::BVal))
-            editor->setValidator(new QIntValidator(INT_MIN, INT_MAX, editor));
+            editor->setValidator(new TCellNumberValidator(INT_MIN, INT_MAX, editor));
         else // red and green: an unsigned 16-bit field
-            editor->setValidator(new QIntValidator(0, 65535, editor));
+            editor->setValidator(new TCellNumberValidator(0, 65535, editor));
+        // What the field refuses (a letter, a number past its range, a name too long)
+        // is not taken, and the user hears it, as in the other editors.
+        connect(editor, &QLineEdit::inputRejected, editor, [] { QApplication::beep(); });
         return editor;
     }
 
@@ -97,17 +135,38 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         auto* line = static_cast<QLineEdit*>(editor);
-        QString text = line->text();
+        // A cell opened and left without typing is not written: its value may be one
+        // the editor cannot show unchanged (a name longer than the field, a number
+        // stored as text by another program).
+        if (!line->isModified())
+            return;
+        const QString text = line->text();
         if (!IsNumber(index.column())) {
             model->setData(index, text);
             return;
         }
-        int position = 0;
         if (text.isEmpty())
             model->setData(index, QVariant());
-        else if (line->validator()->validate(text, position) == QValidator::Acceptable)
+        else if (line->hasAcceptableInput())
             model->setData(index, text.toLongLong());
-        // Anything else ("-", a number past the range) is not a value: the cell keeps its own.
+        // A lone "-" is no value: the commit keys refuse it (eventFilter); on a click
+        // away the cell keeps its own.
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        // Tab, Enter and the like would write the cell: not with a number half typed.
+        if (auto* line = qobject_cast<QLineEdit*>(object); line && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            const bool commits
+                = key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter;
+            if (commits && line->validator() && !line->text().isEmpty() && !line->hasAcceptableInput()) {
+                QApplication::beep();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:
@@ -232,20 +291,31 @@ bool TColorsModel::submit()
         }
         FInsertPending = inserted; // no new row left: later row changes skip the search
     }
+    // A written row is read back in its place (a new one with the number the store
+    // gave it); the list is not read again, so nothing moves under the user's eyes.
     if (QSqlTableModel::submit()) {
-        if (FInsertPending && !isDirty()) {
-            // The store numbered the new row; the list is read again to show it as stored.
-            FInsertPending = false;
-            QSqlQuery last(database());
-            if (last.exec(QStringLiteral("SELECT last_insert_rowid()")) && last.next())
-                emit InsertWritten(last.value(0).toLongLong());
-        }
+        FInsertPending = FInsertPending && isDirty();
         return true;
     }
-    // The view asked in passing; the user hears of it once control is back.
     if (ReportErrors)
-        TintoraApplication::HandleExceptionLater(EStoreError(lastError().text()));
+        ReportRefusal();
     return false;
+}
+
+void TColorsModel::ReportRefusal()
+{
+    // The view asked in passing; the user hears of it once control is back.
+    if (FReporting)
+        return;
+    FReporting = true;
+    const QString text = lastError().text();
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            TintoraApplication::HandleException(EStoreError(text));
+            FReporting = false;
+        },
+        Qt::QueuedConnection);
 }
 
 TRGBColor TColorsModel::RowColor(int row) const
@@ -281,7 +351,7 @@ bool TColorsModel::RowUntouched(int row) const
 }
 
 TfrmViewColor::TfrmViewColor(QWidget* owner)
-    : TSkinForm(owner)
+    : TSkinDialog(owner)
 {
     setObjectName(QStringLiteral("frmViewColor"));
     setWindowTitle(QStringLiteral("颜色库"));
@@ -315,13 +385,13 @@ TfrmViewColor::TfrmViewColor(QWidget* owner)
 
     SetDefaultButton(bsSkinButton1);
     SetCancelButton(bsSkinButton2);
-    connect(bsSkinButton1, &QPushButton::clicked, this, [this] {
+    connect(bsSkinButton1, &QPushButton::clicked, this, Guarded([this] {
         SetModalResult(mrOk);
         bsSkinButton1Click();
-    });
+    }));
     connect(bsSkinButton2, &QPushButton::clicked, this, [this] { SetModalResult(mrNo); });
-    connect(bsSkinButton3, &QPushButton::clicked, this, &TfrmViewColor::bsSkinButton3Click);
-    connect(bsSkinButton4, &QPushButton::clicked, this, &TfrmViewColor::bsSkinButton4Click);
+    connect(bsSkinButton3, &QPushButton::clicked, this, Guarded(this, &TfrmViewColor::bsSkinButton3Click));
+    connect(bsSkinButton4, &QPushButton::clicked, this, Guarded(this, &TfrmViewColor::bsSkinButton4Click));
 
     OpenList(QString());
     if (!FListOpen)
@@ -376,7 +446,7 @@ void TfrmViewColor::BuildGrid()
             CurrentRowChanged(current.row(), previous.row());
         });
     connect(adoqLib, &QAbstractItemModel::modelReset, this, &TfrmViewColor::ScheduleNavigatorUpdate);
-    connect(adoqLib, &TColorsModel::InsertWritten, this, &TfrmViewColor::ReloadAfterInsert, Qt::QueuedConnection);
+    connect(dbgColors, &TbsSkinDBGrid::EditStateChanged, this, &TfrmViewColor::ScheduleNavigatorUpdate);
     connect(adoqLib, &QAbstractItemModel::rowsInserted, this, &TfrmViewColor::ScheduleNavigatorUpdate);
     connect(adoqLib, &QAbstractItemModel::rowsRemoved, this, &TfrmViewColor::ScheduleNavigatorUpdate);
     connect(adoqLib, &QAbstractItemModel::dataChanged, this, [this] {
@@ -401,7 +471,7 @@ void TfrmViewColor::BuildNavigator()
         button->setIcon(NavigatorGlyph(TNavigateBtn(i)));
         button->setGeometry(i * 23, 0, 23, 20);
         button->setFocusPolicy(Qt::TabFocus);
-        connect(button, &QToolButton::clicked, this, [this, i] { Navigate(TNavigateBtn(i)); });
+        connect(button, &QToolButton::clicked, this, Guarded([this, i] { Navigate(TNavigateBtn(i)); }));
         FNavigator[i] = button;
     }
 }
@@ -426,6 +496,12 @@ void TfrmViewColor::OpenList(const QString& filter)
     FListOpen = adoqLib->select();
     if (!FListOpen) {
         FListError = adoqLib->lastError().text();
+        if (adoqLib->record().isEmpty()) {
+            // Qt only says it found no table; the store says why (locked, gone, damaged).
+            QSqlQuery probe(adoqLib->database());
+            if (!probe.exec(QStringLiteral("SELECT * FROM colors LIMIT 0")))
+                FListError = probe.lastError().text();
+        }
         adoqLib->clear(); // a closed list shows nothing
         FColumnsShown = false;
     } else if (!FColumnsShown) {
@@ -505,20 +581,27 @@ void TfrmViewColor::Navigate(TNavigateBtn button)
         dbgColors->edit(current);
         break;
     case nbPost:
-        if (QWidget* editor = dbgColors->indexWidget(current); editor)
-            editor->clearFocus();
-        adoqLib->submit();
+        if (dbgColors->CellEditing()) // what is being typed goes with the row
+            dbgColors->setFocus();
+        if (current.isValid() && !DropUntouchedInsert(current.row()))
+            adoqLib->submit();
         break;
     case nbCancel:
         if (current.isValid())
             adoqLib->revertRow(current.row());
         break;
     case nbRefresh: {
+        // Back to the same row, wherever it now is; when it is gone, to the same place.
         const int row = current.row();
+        const QVariant id = current.isValid() ? adoqLib->index(row, adoqLib->FieldColumn(TColorsModel::ID)).data() : QVariant();
         adoqLib->revertAll();
         if (!adoqLib->select())
             throw EStoreError(adoqLib->lastError().text());
-        go(std::min(row, adoqLib->rowCount() - 1));
+        if (id.isNull() || !GoToID(id.toLongLong(), column)) {
+            while (row >= adoqLib->rowCount() && adoqLib->canFetchMore())
+                adoqLib->fetchMore();
+            go(std::min(row, adoqLib->rowCount() - 1));
+        }
         break;
     }
     }
@@ -554,7 +637,10 @@ void TfrmViewColor::CurrentRowChanged(int current, int previous)
     // Leaving a row writes it (the view asks the model). When the store refused, the
     // row is still changed: it becomes current again, still in editing.
     QTimer::singleShot(0, this, [this, previous] {
-        if (previous >= adoqLib->rowCount() || !adoqLib->RowDirty(previous) || dbgColors->currentIndex().row() == previous)
+        if (previous >= adoqLib->rowCount() || dbgColors->currentIndex().row() == previous)
+            return;
+        // A new row the user gave no value is dropped as the cursor leaves it.
+        if (DropUntouchedInsert(previous) || !adoqLib->RowDirty(previous))
             return;
         FReturningToRow = true;
         adoqLib->ReportErrors = false; // told once already
@@ -565,32 +651,26 @@ void TfrmViewColor::CurrentRowChanged(int current, int previous)
     ScheduleNavigatorUpdate();
 }
 
-void TfrmViewColor::ReloadAfterInsert(qint64 id)
+bool TfrmViewColor::DropUntouchedInsert(int row)
 {
-    if (!FListOpen || adoqLib->isDirty())
-        return;
-    // Stay on the row the user is on: the new one, or the one moved to.
-    const QModelIndex current = dbgColors->currentIndex();
-    const QVariant currentID
-        = current.isValid() ? adoqLib->index(current.row(), adoqLib->FieldColumn(TColorsModel::ID)).data() : QVariant();
-    const qint64 keep = currentID.isNull() ? id : currentID.toLongLong();
-    const int column = current.isValid() ? current.column() : adoqLib->FieldColumn(TColorsModel::ID);
-    if (!adoqLib->select())
-        throw EStoreError(adoqLib->lastError().text());
-    GoToID(keep, column);
+    if (row < 0 || row >= adoqLib->rowCount() || !adoqLib->RowInserted(row) || !adoqLib->RowUntouched(row))
+        return false;
+    adoqLib->revertRow(row);
+    ScheduleNavigatorUpdate();
+    return true;
 }
 
-void TfrmViewColor::GoToID(qint64 id, int column)
+bool TfrmViewColor::GoToID(qint64 id, int column)
 {
     const int idColumn = adoqLib->FieldColumn(TColorsModel::ID);
     for (int row = 0;; ++row) {
         while (row >= adoqLib->rowCount() && adoqLib->canFetchMore())
             adoqLib->fetchMore();
         if (row >= adoqLib->rowCount())
-            return;
+            return false;
         if (adoqLib->index(row, idColumn).data().toLongLong() == id) {
             dbgColors->setCurrentIndex(adoqLib->index(row, column));
-            return;
+            return true;
         }
     }
 }
@@ -602,7 +682,7 @@ bool TfrmViewColor::eventFilter(QObject* watched, QEvent* event)
         const QModelIndex current = dbgColors->currentIndex();
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
             if (adoqLib->rowCount() > 0)
-                DeleteCurrentRow();
+                Guarded(this, &TfrmViewColor::DeleteCurrentRow)();
             return true;
         }
         if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
@@ -618,13 +698,12 @@ bool TfrmViewColor::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == dbgColors && event->type() == QEvent::FocusOut) {
         // A new row left without a value does not stay (also when the window closes).
-        const int row = dbgColors->currentIndex().row();
-        if (row >= 0 && !dbgColors->CellEditing() && adoqLib->RowDirty(row) && adoqLib->RowUntouched(row))
-            adoqLib->revertRow(row);
+        if (!dbgColors->CellEditing())
+            DropUntouchedInsert(dbgColors->currentIndex().row());
     }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonRelease)
         ScheduleNavigatorUpdate();
-    return TSkinForm::eventFilter(watched, event);
+    return TSkinDialog::eventFilter(watched, event);
 }
 
 void TfrmViewColor::ScheduleNavigatorUpdate()

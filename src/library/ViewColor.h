@@ -26,6 +26,8 @@ public:
 
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool submit() override;
+    // The cell editor's Esc drops only the text being typed; the row keeps its changes.
+    void revert() override { }
     bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
     bool ReportErrors = true;
 
@@ -37,25 +39,46 @@ public:
     // Whether an inserted row is still without any value.
     [[nodiscard]] bool RowUntouched(int row) const;
 
-signals:
-    // A new row reached the store under this identity.
-    void InsertWritten(qint64 id);
-
 private:
+    // One refusal, one box: the view asks again and again while the box is up.
+    void ReportRefusal();
+
     int FColumns[ColumnCount] {};
     bool FInsertPending = false;
+    bool FReporting = false;
 };
 
 // The browser's data grid: a table view that tells whether a cell editor is open.
 class TbsSkinDBGrid final : public QTableView {
+    Q_OBJECT
+
 public:
     using QTableView::QTableView;
+    using QTableView::edit;
     [[nodiscard]] bool CellEditing() const { return state() == EditingState; }
+
+signals:
+    // A cell editor opened or closed.
+    void EditStateChanged();
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
+    {
+        const bool opened = QTableView::edit(index, trigger, event);
+        if (opened)
+            emit EditStateChanged();
+        return opened;
+    }
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        QTableView::closeEditor(editor, hint);
+        emit EditStateChanged();
+    }
 };
 
 // The library browser: lists, searches, edits and deletes rows, and loads the colour
 // of the current row into the main window.
-class TfrmViewColor final : public TSkinForm {
+class TfrmViewColor final : public TSkinDialog {
     Q_OBJECT
 
 public:
@@ -93,8 +116,11 @@ private:
     // Runs the list's statement with a filter; on failure the list stays closed.
     void OpenList(const QString& filter);
     void CurrentRowChanged(int current, int previous);
-    void ReloadAfterInsert(qint64 id);
-    void GoToID(qint64 id, int column);
+    // Drops the row when it is a new one the user has not given any value.
+    bool DropUntouchedInsert(int row);
+    // Makes the row with this identity current, fetching rows up to it; false when the
+    // list has no such row.
+    bool GoToID(qint64 id, int column);
     void ScheduleNavigatorUpdate();
     void UpdateNavigator();
 

@@ -1,6 +1,7 @@
 // The main window's own commands: show, hide, exit and stay-on-top with their two menus,
 // the tray icon, and the About box.
 #include "about/About.h"
+#include "app/Guarded.h"
 #include "controls/bsTrayIcon.h"
 #include "main/mainRGB.h"
 #include "measure/Display.h"
@@ -81,12 +82,12 @@ void TfrmMain::BuildCommands()
     AlwaysMinimizeToTray = true;
 
     connect(bsSkinButton1, &QPushButton::clicked, this, &QWidget::close);
-    connect(bsSkinButton3, &QPushButton::clicked, this, &TfrmMain::bsSkinButton3Click);
-    connect(bsSkinButton4, &QPushButton::clicked, this, &TfrmMain::bsSkinButton4Click);
-    connect(bsSkinButton5, &QPushButton::clicked, this, &TfrmMain::bsSkinButton5Click);
-    connect(bsSkinButton11, &QPushButton::clicked, this, &TfrmMain::bsSkinButton11Click);
-    connect(bsSkinButton6, &QPushButton::clicked, this, &TfrmMain::bsSkinButton6Click);
-    connect(bsSkinButton2, &QPushButton::clicked, this, &TfrmMain::bsSkinButton2Click);
+    connect(bsSkinButton3, &QPushButton::clicked, this, Guarded(this, &TfrmMain::bsSkinButton3Click));
+    connect(bsSkinButton4, &QPushButton::clicked, this, Guarded(this, &TfrmMain::bsSkinButton4Click));
+    connect(bsSkinButton5, &QPushButton::clicked, this, Guarded(this, &TfrmMain::bsSkinButton5Click));
+    connect(bsSkinButton11, &QPushButton::clicked, this, Guarded(this, &TfrmMain::bsSkinButton11Click));
+    connect(bsSkinButton6, &QPushButton::clicked, this, Guarded(this, &TfrmMain::bsSkinButton6Click));
+    connect(bsSkinButton2, &QPushButton::clicked, this, Guarded(this, &TfrmMain::bsSkinButton2Click));
 
     cdlgSelect = new TbsSkinColorDialog(this);
     cdlgSelect->Caption = QStringLiteral("高级调色板");

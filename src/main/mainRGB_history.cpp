@@ -1,12 +1,12 @@
 // The main window's history: the 16-slot ring, its grid and its file.
 #include "main/mainRGB.h"
 
+#include "app/MessageBox.h"
 #include "app/global.h"
 #include "controls/bsSkinDrawGrid.h"
 #include "main/HistoryFile.h"
 #include "main/HistoryRing.h"
 
-#include <QMessageBox>
 #include <QPainter>
 
 namespace {
@@ -15,8 +15,7 @@ QString HistoryPath() { return AppPath + QStringLiteral("HisColors.dat"); }
 
 void ShowPlainMessage(const std::exception& error)
 {
-    QMessageBox box(QMessageBox::NoIcon, AppTitle, QString::fromLocal8Bit(error.what()), QMessageBox::Ok);
-    box.exec();
+    RunMessageBox(QMessageBox::NoIcon, AppTitle, QString::fromLocal8Bit(error.what()), mbOK);
 }
 
 } // namespace

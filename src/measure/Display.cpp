@@ -245,15 +245,19 @@ void TfrmDisplay::DrawZoom()
 {
     if (FCanvas.isNull())
         return;
-    // From the window's own picture: the snapshot with the rubber line as it is now.
+    // The window as it shows now: the snapshot with the rubber line, and the ruler
+    // panel over it.
     const QRect source(FCurPos - FZoomHalfSrc, FZoomSrcSize);
     QImage block(FZoomSrcSize, QImage::Format_RGB32);
     block.fill(ZoomBackground);
+    QPainter painter(&block);
     const QRect inside = source.intersected(FCanvas.rect());
-    if (!inside.isEmpty()) {
-        QPainter painter(&block);
+    if (!inside.isEmpty())
         painter.drawImage(inside.topLeft() - source.topLeft(), FCanvas, inside);
-    }
+    const QRect panel = sepRuler->isVisible() ? sepRuler->geometry().intersected(source) : QRect();
+    if (!panel.isEmpty())
+        sepRuler->render(&painter, panel.topLeft() - source.topLeft(), QRegion(panel.translated(-sepRuler->pos())));
+    painter.end();
     ComposeZoom(FZoomBmp, block, FZoomCenter, qRgb(0, 0, 0));
     pbCaptureScreen->repaint();
 }

@@ -3,13 +3,13 @@
 #include "controls/SkinForm.h"
 #include "controls/bsSkinTrackEdit.h"
 #include "palette/ColorGrids.h"
+#include "platform/QtScreenGeometry.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 #include <memory>
 
@@ -54,7 +54,7 @@ TbsSkinColorDialog::~TbsSkinColorDialog() = default;
 bool TbsSkinColorDialog::Execute()
 {
     // Built for this opening and destroyed with it, also when an exception leaves.
-    const auto window = std::make_unique<TSkinForm>();
+    const auto window = std::make_unique<TSkinDialog>(qobject_cast<QWidget*>(parent()));
     FWindow = window.get();
     struct Forget {
         TbsSkinColorDialog* dialog;
@@ -80,10 +80,10 @@ bool TbsSkinColorDialog::Execute()
 
 void TbsSkinColorDialog::BuildWindow()
 {
-    TSkinForm* w = FWindow;
+    TSkinDialog* w = FWindow;
     w->setObjectName(QStringLiteral("ColorDialog"));
     w->setWindowTitle(Caption);
-    w->SetTitleButtons(false, false);
+    w->SetTitleButtons(false, false, false, false);
     QWidget* client = w->Client();
 
     FBasicGrid = new TbsSkinColorGrid(client);
@@ -163,9 +163,7 @@ void TbsSkinColorDialog::BuildWindow()
     connect(FAddButton, &QPushButton::clicked, this, &TbsSkinColorDialog::AddCustomColorClick);
 
     w->SetClientSize(QSize(378, buttonsTop + 25 + 10));
-    // The centre of the screen.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        w->move(screen->geometry().center() - QPoint(w->width() / 2, w->height() / 2));
+    w->move(QtScreenGeometry::CentredOnPrimaryScreen(w->size()));
 
     FHues = BuildHueTable();
     FPicture = HuePicker::BuildPicture(FHues, FPickerColor, w->palette().color(QPalette::Button).rgb(), FPickerOffset);

@@ -17,7 +17,7 @@ class TbsColorViewer;
 class TbsSkinColorGrid;
 class TbsSkinCustomColorGrid;
 class TbsSkinTrackEdit;
-class TSkinForm;
+class TSkinDialog;
 class TPickerImage;
 
 // The advanced palette: a modal dialog built for each Execute. The caller sets Color,
@@ -40,7 +40,7 @@ public:
     int FCustomCount = 0;
 
     // The open dialog's parts, for the handlers (and for tests while Execute runs).
-    TSkinForm* Window() const { return FWindow; }
+    TSkinDialog* Window() const { return FWindow; }
     TbsSkinColorGrid* FBasicGrid = nullptr;
     TbsSkinCustomColorGrid* FCustomGrid = nullptr;
     TPickerImage* FPickerImage = nullptr;
@@ -85,5 +85,5 @@ private:
     bool FUpdatingRGB = false;
     bool FUpdatingHSV = false;
     bool FFromPicker = false;
-    TSkinForm* FWindow = nullptr;
+    TSkinDialog* FWindow = nullptr;
 };

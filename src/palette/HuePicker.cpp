@@ -81,8 +81,10 @@ void ToggleMarkers(QImage& picture, const THSLReal& hsl, int offset)
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setPen(QPen(Qt::white, 0)); // one pixel, every pixel once
     painter.setBrush(Qt::NoBrush);
+    // The circle in the box (cx - 5, cy - 5)-(cx + 5, cy + 5), right and bottom edges
+    // excluded: 10 x 10 pixels. An outlined QRect covers one pixel more than its size.
     for (const QPoint centre : { SquareMarker(hsl, offset), HueMarker(hsl, offset) })
-        painter.drawEllipse(QRect(centre.x() - 5, centre.y() - 5, 10, 10));
+        painter.drawEllipse(QRect(centre.x() - 5, centre.y() - 5, 9, 9));
 }
 
 TDragTarget HitTest(QPoint p, int offset)

@@ -32,4 +32,13 @@ QRect WorkAreaNear(const QWidget* widget)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+QPoint CentredOnPrimaryScreen(QSize size)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QRect area = screen->geometry();
+    return { area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2 };
+}
+
 } // namespace QtScreenGeometry

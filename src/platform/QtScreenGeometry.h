@@ -10,4 +10,6 @@ namespace QtScreenGeometry {
 [[nodiscard]] QSize PrimaryScreenSize();
 [[nodiscard]] QRect VirtualDesktop();
 [[nodiscard]] QRect WorkAreaNear(const QWidget* widget);
+// Where a window of this size sits centred on the primary screen.
+[[nodiscard]] QPoint CentredOnPrimaryScreen(QSize size);
 } // namespace QtScreenGeometry

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 TfrmColorPanel::TfrmColorPanel(QWidget* owner)
-    : TSkinForm(owner)
+    : TSkinDialog(owner)
 {
     setObjectName(QStringLiteral("frmColorPanel"));
     setWindowTitle(QStringLiteral("颜色参照表"));
@@ -53,7 +53,7 @@ void TfrmColorPanel::FormCreate()
 
 void TfrmColorPanel::resizeEvent(QResizeEvent* event)
 {
-    TSkinForm::resizeEvent(event);
+    TSkinDialog::resizeEvent(event);
     LayOut();
 }
 

@@ -8,7 +8,7 @@ class QTextBrowser;
 
 // The colour reference page beside the main window. The frame's close button only
 // hides it (the page stays as it was left); "确定" closes and discards it.
-class TfrmColorPanel final : public TSkinForm {
+class TfrmColorPanel final : public TSkinDialog {
     Q_OBJECT
 
 public:
