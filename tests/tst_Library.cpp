@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -101,6 +103,41 @@ class tst_Library : public QObject {
     static QModelIndex Cell(const TfrmViewColor* view, int row, TColorsModel::Column column)
     {
         return view->adoqLib->index(row, view->adoqLib->FieldColumn(column));
+    }
+
+    // Keys as the user types them: each to whatever has the focus at that moment (the
+    // grid, or the cell editor a key opened).
+    static void Keys(const QString& text)
+    {
+        for (const QChar ch : text)
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    }
+    static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+
+    // Enter in the cell editor: the cell is written into the row once control is back.
+    static void Commit(const TfrmViewColor* view)
+    {
+        Key(Qt::Key_Return);
+        QTRY_VERIFY(!view->dbgColors->CellEditing());
+    }
+
+    // The browser active, with the grid focused on this cell.
+    static void FocusCell(TfrmViewColor* view, int row, TColorsModel::Column column)
+    {
+        QApplication::setActiveWindow(view);
+        view->dbgColors->setFocus();
+        view->dbgColors->setCurrentIndex(Cell(view, row, column));
+    }
+
+    static QString NavigatorStates(const TfrmViewColor* view)
+    {
+        QString states;
+        for (int i = TfrmViewColor::nbFirst; i <= TfrmViewColor::nbRefresh; ++i)
+            states += view->NavigatorButton(TfrmViewColor::TNavigateBtn(i))->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return states;
     }
 
 private slots:
@@ -456,14 +493,312 @@ private slots:
             model->setData(Cell(view, 0, TColorsModel::RVal), 7);
             view->NavigatorButton(TfrmViewColor::nbPost)->click();
             QVERIFY(!view->Editing());
-            // Shown as stored, with its number, and still current.
-            QTRY_COMPARE(Cell(view, 1, TColorsModel::ID).data().toInt(), 2);
-            QCOMPARE(view->dbgColors->currentIndex().row(), 1);
+            // Shown as stored, with its number, where the user put it, and still current.
+            QCOMPARE(Cell(view, 0, TColorsModel::ID).data().toInt(), 2);
+            QCOMPARE(Names(view), QStringList({ "new", "one" }));
+            QCOMPARE(view->dbgColors->currentIndex().row(), 0);
             QTest::qWait(20);
+            QCOMPARE(Names(view), QStringList({ "new", "one" }));
             QCOMPARE(errors, QStringList());
             view->bsSkinButton2->click();
         }));
         QCOMPARE(folder->Rows(), QStringList({ "one|1|1|1|", "new|7|NULL|NULL|NULL" }));
+    }
+
+    // A focused button takes Enter and Space; Enter elsewhere is the default button.
+    void saveDialogKeys_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("取消, Enter") << "btnCancel" << int(Qt::Key_Return) << false;
+        QTest::newRow("取消, Space") << "btnCancel" << int(Qt::Key_Space) << false;
+        QTest::newRow("确定, Space") << "btnOK" << int(Qt::Key_Space) << true;
+        QTest::newRow("确定, Enter") << "btnOK" << int(Qt::Key_Return) << true;
+        QTest::newRow("name, Enter") << "edtName" << int(Qt::Key_Return) << true;
+    }
+
+    void saveDialogKeys()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(bool, saved);
+        Start();
+        QVERIFY(Save([&](TfrmSaveInfo* dialog) {
+            QApplication::setActiveWindow(dialog);
+            dialog->findChild<QWidget*>(focus)->setFocus();
+            Key(Qt::Key(key));
+            QVERIFY(!dialog->isVisible());
+        }));
+        QCOMPARE(folder->Rows().size(), saved ? 1 : 0);
+    }
+
+    void browserKeys_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("取消, Enter") << "取消" << int(Qt::Key_Return) << "cancelled";
+        QTest::newRow("取消, Space") << "取消" << int(Qt::Key_Space) << "cancelled";
+        QTest::newRow("查找, Enter") << "查找" << int(Qt::Key_Return) << "searched";
+        QTest::newRow("查找, Space") << "查找" << int(Qt::Key_Space) << "searched";
+        QTest::newRow("确定, Enter") << "确定" << int(Qt::Key_Return) << "loaded";
+        QTest::newRow("search box, Enter: 确定") << "edtKeyword" << int(Qt::Key_Return) << "loaded";
+        QTest::newRow("grid, Enter: 确定") << "dbgColors" << int(Qt::Key_Return) << "loaded";
+        QTest::newRow("查找, Esc: 取消") << "查找" << int(Qt::Key_Escape) << "cancelled";
+    }
+
+    void browserKeys()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(QString, outcome);
+        Start(true, { "AA|1|1|1|", "AB|2|2|2|" });
+        SetColour(Rgb(9, 9, 9));
+        QVERIFY(Browse([&](TfrmViewColor* view) {
+            QApplication::setActiveWindow(view);
+            view->edtKeyword->setText(QStringLiteral("B"));
+            QWidget* target = view->findChild<QWidget*>(focus);
+            for (QPushButton* button : view->findChildren<QPushButton*>()) {
+                if (button->text() == focus)
+                    target = button;
+            }
+            target->setFocus();
+            Key(Qt::Key(key));
+            QCOMPARE(view->isVisible(), outcome == QLatin1String("searched"));
+            if (outcome == QLatin1String("searched")) {
+                QCOMPARE(Names(view), QStringList({ "AB" }));
+                view->bsSkinButton2->click();
+            }
+        }));
+        QCOMPARE(CurrentColor, outcome == QLatin1String("loaded") ? Rgb(1, 1, 1) : Rgb(9, 9, 9));
+    }
+
+    // Leaving a new row the user gave no value drops it, whichever way the cursor goes;
+    // what is typed next lands in the row the cursor went to.
+    void newRowIsNeverHeld_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("Down") << "down" << QStringList({ "QQ|1|1|1|", "b|2|2|2|" });
+        QTest::newRow("navigator's next") << "next" << QStringList({ "QQ|1|1|1|", "b|2|2|2|" });
+        QTest::newRow("click on another row") << "click" << QStringList({ "a|1|1|1|", "QQ|2|2|2|" });
+    }
+
+    void newRowIsNeverHeld()
+    {
+        QFETCH(QString, how);
+        QFETCH(QStringList, stored);
+        Start(true, { "a|1|1|1|", "b|2|2|2|" });
+        QVERIFY(Browse([&](TfrmViewColor* view) {
+            FocusCell(view, 0, TColorsModel::Name);
+            Key(Qt::Key_Insert);
+            QCOMPARE(view->adoqLib->rowCount(), 3);
+            if (how == QLatin1String("down"))
+                Key(Qt::Key_Down);
+            else if (how == QLatin1String("next"))
+                view->NavigatorButton(TfrmViewColor::nbNext)->click();
+            else
+                QTest::mouseClick(view->dbgColors->viewport(), Qt::LeftButton, {},
+                    view->dbgColors->visualRect(Cell(view, 2, TColorsModel::Name)).center());
+            QTRY_COMPARE(view->adoqLib->rowCount(), 2);
+            QTest::qWait(10);
+            QCOMPARE(view->adoqLib->rowCount(), 2);
+            QVERIFY(!view->Editing());
+            Keys(QStringLiteral("QQ"));
+            Commit(view);
+            view->NavigatorButton(TfrmViewColor::nbPost)->click();
+            QTRY_COMPARE(NavigatorStates(view).mid(TfrmViewColor::nbEdit, 3), QStringLiteral("100"));
+            view->bsSkinButton2->click();
+        }));
+        QCOMPARE(folder->Rows(), stored);
+        QCOMPARE(errors, QStringList());
+    }
+
+    // Esc in a cell editor drops what is typed there; Esc with no editor open drops the
+    // row's changes. The navigator follows at once.
+    void escapeInTheGrid()
+    {
+        Start(true, { "one|10|10|10|" });
+        QVERIFY(Browse([&](TfrmViewColor* view) {
+            FocusCell(view, 0, TColorsModel::Name);
+            Key(Qt::Key_F2);
+            QVERIFY(view->dbgColors->CellEditing());
+            QTRY_COMPARE(NavigatorStates(view).mid(TfrmViewColor::nbEdit, 3), QStringLiteral("011"));
+            Key(Qt::Key_End);
+            Keys(QStringLiteral("x"));
+            Key(Qt::Key_Tab); // written into the row, on to 红
+            QCOMPARE(Cell(view, 0, TColorsModel::Name).data().toString(), QStringLiteral("onex"));
+            Keys(QStringLiteral("5"));
+            QVERIFY(view->dbgColors->CellEditing());
+            Key(Qt::Key_Escape); // the 5 goes, the name stays
+            QVERIFY(!view->dbgColors->CellEditing());
+            QCOMPARE(Cell(view, 0, TColorsModel::RVal).data().toInt(), 10);
+            QCOMPARE(Cell(view, 0, TColorsModel::Name).data().toString(), QStringLiteral("onex"));
+            QTRY_COMPARE(NavigatorStates(view).mid(TfrmViewColor::nbEdit, 3), QStringLiteral("011"));
+            Key(Qt::Key_Escape); // nothing typed: the row's changes go
+            QCOMPARE(Cell(view, 0, TColorsModel::Name).data().toString(), QStringLiteral("one"));
+            QVERIFY(view->isVisible());
+            QTRY_COMPARE(NavigatorStates(view).mid(TfrmViewColor::nbEdit, 3), QStringLiteral("100"));
+
+            // A new row: the first Esc drops the typed text, the second the row.
+            Key(Qt::Key_Insert);
+            Keys(QStringLiteral("x"));
+            Key(Qt::Key_Escape);
+            QCOMPARE(view->adoqLib->rowCount(), 2);
+            Key(Qt::Key_Escape);
+            QCOMPARE(view->adoqLib->rowCount(), 1);
+            QTRY_COMPARE(NavigatorStates(view).mid(TfrmViewColor::nbEdit, 3), QStringLiteral("100"));
+
+            // Post on a new row without a value drops it; the navigator is back to browsing.
+            view->NavigatorButton(TfrmViewColor::nbInsert)->click();
+            QCOMPARE(NavigatorStates(view).mid(TfrmViewColor::nbEdit, 3), QStringLiteral("011"));
+            view->NavigatorButton(TfrmViewColor::nbPost)->click();
+            QCOMPARE(view->adoqLib->rowCount(), 1);
+            QCOMPARE(NavigatorStates(view).mid(TfrmViewColor::nbEdit, 3), QStringLiteral("100"));
+            view->bsSkinButton2->click();
+        }));
+        QCOMPARE(folder->Rows(), QStringList({ "one|10|10|10|" }));
+    }
+
+    // The numeric cells refuse, with the editors' beep, what is not a number in their
+    // range; the typed text stays as it was before the refused key.
+    void numberCellsRefuse()
+    {
+        Start(true, { "one|10|10|10|" });
+        QVERIFY(Browse([&](TfrmViewColor* view) {
+            FocusCell(view, 0, TColorsModel::RVal);
+            Key(Qt::Key_F2);
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(editor);
+            QSignalSpy refused(editor, &QLineEdit::inputRejected);
+            editor->selectAll();
+            Keys(QStringLiteral("70000"));
+            QCOMPARE(editor->text(), QStringLiteral("7000"));
+            Keys(QStringLiteral("a"));
+            QCOMPARE(editor->text(), QStringLiteral("7000"));
+            QCOMPARE(refused.size(), 2);
+            Key(Qt::Key_Escape);
+
+            // Blue takes negative numbers, but a lone "-" is no value to write.
+            FocusCell(view, 0, TColorsModel::BVal);
+            Key(Qt::Key_F2);
+            editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            editor->selectAll();
+            Keys(QStringLiteral("-"));
+            Key(Qt::Key_Tab);
+            QVERIFY(view->dbgColors->CellEditing());
+            QCOMPARE(editor->text(), QStringLiteral("-"));
+            Keys(QStringLiteral("3"));
+            Key(Qt::Key_Tab);
+            QCOMPARE(Cell(view, 0, TColorsModel::BVal).data().toInt(), -3);
+            QTRY_VERIFY(view->NavigatorButton(TfrmViewColor::nbPost)->isEnabled());
+            view->NavigatorButton(TfrmViewColor::nbPost)->click();
+            view->bsSkinButton2->click();
+        }));
+        QCOMPARE(folder->Rows(), QStringList({ "one|10|10|-3|" }));
+    }
+
+    // A cell opened and left with Enter but not changed is not written: another
+    // program's over-long name or text in a number column stays as it is.
+    void unchangedCellIsNotWritten()
+    {
+        Start(true, { "x|1|1|1|", "y|2|2|2|" });
+        QSqlQuery store(ConnectedStore());
+        QVERIFY(store.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON")));
+        QVERIFY(store.exec(QStringLiteral("UPDATE Colors SET Name = 'abcdefghijklmnopqrstuvwxy', GVal = 'seven' WHERE ID = 1")));
+        QVERIFY(store.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF")));
+        QVERIFY(Browse([&](TfrmViewColor* view) {
+            for (const auto column : { TColorsModel::Name, TColorsModel::GVal }) {
+                FocusCell(view, 0, column);
+                Key(Qt::Key_F2);
+                Commit(view);
+                QVERIFY(!view->Editing());
+            }
+            Key(Qt::Key_Down);
+            view->bsSkinButton2->click();
+        }));
+        QVERIFY(store.exec(QStringLiteral("SELECT length(Name), typeof(GVal) FROM Colors WHERE ID = 1")) && store.next());
+        QCOMPARE(store.value(0).toInt(), 25);
+        QCOMPARE(store.value(1).toString(), QStringLiteral("text"));
+        QCOMPARE(errors, QStringList());
+    }
+
+    // The list is a snapshot: a written row stays where it is, also when it no longer
+    // matches the search, until the list is read again.
+    void writtenRowStaysInPlace()
+    {
+        Start(true, { "AA|1|1|1|", "BA|2|2|2|", "CC|3|3|3|" });
+        QVERIFY(Browse([&](TfrmViewColor* view) {
+            view->edtKeyword->setText(QStringLiteral("A"));
+            view->bsSkinButton3->click();
+            QCOMPARE(Names(view), QStringList({ "AA", "BA" }));
+            FocusCell(view, 1, TColorsModel::Name);
+            Key(Qt::Key_F2);
+            qobject_cast<QLineEdit*>(QApplication::focusWidget())->selectAll();
+            Keys(QStringLiteral("BB"));
+            Commit(view);
+            Key(Qt::Key_Up); // written
+            QVERIFY(!view->Editing());
+            QTest::qWait(10);
+            QCOMPARE(Names(view), QStringList({ "AA", "BB" }));
+            view->bsSkinButton3->click(); // read again
+            QCOMPARE(Names(view), QStringList({ "AA" }));
+            view->bsSkinButton2->click();
+        }));
+        QCOMPARE(folder->Rows(), QStringList({ "AA|1|1|1|", "BB|2|2|2|", "CC|3|3|3|" }));
+    }
+
+    // Refresh comes back to the same row, also past the rows read at first.
+    void refreshKeepsTheRow()
+    {
+        QStringList rows;
+        for (int i = 1; i <= 300; ++i)
+            rows << QStringLiteral("n%1|1|1|1|").arg(i);
+        Start(true, rows);
+        QVERIFY(Browse([&](TfrmViewColor* view) {
+            view->NavigatorButton(TfrmViewColor::nbLast)->click();
+            QCOMPARE(view->dbgColors->currentIndex().row(), 299);
+            view->NavigatorButton(TfrmViewColor::nbRefresh)->click();
+            QCOMPARE(view->dbgColors->currentIndex().row(), 299);
+            QCOMPARE(Cell(view, 299, TColorsModel::ID).data().toInt(), 300);
+            view->bsSkinButton2->click();
+        }));
+    }
+
+    // Another program holding the store locked: the store's own message, once.
+    void lockedStore()
+    {
+        Start(true, { "a|1|1|1|", "b|2|2|2|" });
+        {
+            QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+            locker.setDatabaseName(folder->Path());
+            QVERIFY(locker.open());
+            QSqlQuery lock(locker);
+            QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            QVERIFY(!Browse([](TfrmViewColor*) {}));
+            QCOMPARE(errors.size(), 1); // the store's reason, not Qt's "Unable to find table"
+            QVERIFY2(errors[0].startsWith(QLatin1String("database is locked")), qPrintable(errors[0]));
+            errors.clear();
+            QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+
+            // A grid edit pending when the lock comes: one failure, one box.
+            QVERIFY(Browse([&](TfrmViewColor* view) {
+                FocusCell(view, 0, TColorsModel::Name);
+                view->adoqLib->setData(Cell(view, 0, TColorsModel::Name), QStringLiteral("c"));
+                QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+                Key(Qt::Key_Down);
+                QTRY_COMPARE(errors.size(), 1);
+                QTest::qWait(50);
+                QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+                Key(Qt::Key_Escape);
+                view->bsSkinButton2->click();
+            }));
+            QCOMPARE(errors.size(), 1);
+            QVERIFY(errors[0].contains(QLatin1String("database is locked")));
+            locker.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("locker"));
     }
 
     void navigatorFollowsTheRow()

@@ -161,6 +161,14 @@ protected:
             const int key = static_cast<QKeyEvent*>(event)->key();
             const bool commits
                 = key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter;
+            if (commits && !line->isModified()) {
+                // Nothing typed: the cell closes as it was, whatever it holds.
+                emit closeEditor(line,
+                    key == Qt::Key_Tab         ? EditNextItem
+                        : key == Qt::Key_Backtab ? EditPreviousItem
+                                                 : NoHint);
+                return true;
+            }
             if (commits && line->validator() && !line->text().isEmpty() && !line->hasAcceptableInput()) {
                 QApplication::beep();
                 return true;
