@@ -286,6 +286,8 @@ bool TColorsModel::insertRows(int row, int count, const QModelIndex& parent)
 
 bool TColorsModel::submit()
 {
+    if (HoldWrites)
+        return false;
     // The view submits on every change of row; a new row without any value yet has
     // nothing to write and stays as it is.
     if (FInsertPending) {
@@ -305,8 +307,7 @@ bool TColorsModel::submit()
         FInsertPending = FInsertPending && isDirty();
         return true;
     }
-    if (ReportErrors)
-        ReportRefusal();
+    ReportRefusal();
     return false;
 }
 
@@ -496,20 +497,23 @@ void TfrmViewColor::OpenList(const QString& filter)
 {
     // Whatever was not written yet goes with the old list.
     adoqLib->revertAll();
+    bool readable = true;
     if (adoqLib->tableName().isEmpty()) {
-        adoqLib->setTable(QStringLiteral("colors"));
+        // The store is asked first: where the table cannot be read it says why (locked,
+        // gone, damaged), where Qt would only say that it found no table.
+        QSqlQuery probe(adoqLib->database());
+        readable = probe.exec(QStringLiteral("SELECT * FROM colors LIMIT 0"));
+        if (readable)
+            adoqLib->setTable(QStringLiteral("colors"));
+        else
+            FListError = probe.lastError().text();
         FColumnsShown = false;
     }
     adoqLib->setFilter(filter);
-    FListOpen = adoqLib->select();
+    FListOpen = readable && adoqLib->select();
     if (!FListOpen) {
-        FListError = adoqLib->lastError().text();
-        if (adoqLib->record().isEmpty()) {
-            // Qt only says it found no table; the store says why (locked, gone, damaged).
-            QSqlQuery probe(adoqLib->database());
-            if (!probe.exec(QStringLiteral("SELECT * FROM colors LIMIT 0")))
-                FListError = probe.lastError().text();
-        }
+        if (readable)
+            FListError = adoqLib->lastError().text();
         adoqLib->clear(); // a closed list shows nothing
         FColumnsShown = false;
     } else if (!FColumnsShown) {
@@ -651,9 +655,9 @@ void TfrmViewColor::CurrentRowChanged(int current, int previous)
         if (DropUntouchedInsert(previous) || !adoqLib->RowDirty(previous))
             return;
         FReturningToRow = true;
-        adoqLib->ReportErrors = false; // told once already
+        adoqLib->HoldWrites = true; // refused and told once already
         dbgColors->setCurrentIndex(adoqLib->index(previous, dbgColors->currentIndex().column()));
-        adoqLib->ReportErrors = true;
+        adoqLib->HoldWrites = false;
         FReturningToRow = false;
     });
     ScheduleNavigatorUpdate();

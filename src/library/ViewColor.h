@@ -29,7 +29,9 @@ public:
     // The cell editor's Esc drops only the text being typed; the row keeps its changes.
     void revert() override { }
     bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
-    bool ReportErrors = true;
+    // While set, the view's requests to write are refused without asking the store: the
+    // cursor is being put back on a row the store has just refused.
+    bool HoldWrites = false;
 
     // The row's colour as the grid holds it: the low 8 bits of each channel, 0 for none.
     [[nodiscard]] TRGBColor RowColor(int row) const;
