@@ -1,4 +1,5 @@
 #include "app/TintoraApplication.h"
+#include "controls/PaintBox.h"
 #include "controls/PopupTrackRules.h"
 #include "controls/bsSkinPopupTrackBar.h"
 #include "controls/bsSkinTrackEdit.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QSignalSpy>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -239,6 +241,10 @@ private slots:
         QTest::newRow("another editor's frame button") << "otherButton" << true;
         QTest::newRow("context menu in the editor") << "context" << true;
         QTest::newRow("right press in the text") << "right" << false;
+        // A right click where no menu opens is no cancel: only an opening menu is.
+        QTest::newRow("right click on the magnifier") << "magnifier" << false;
+        QTest::newRow("right click on a label") << "label" << false;
+        QTest::newRow("system menu from the title bar") << "system" << true;
     }
 
     void closingPresses()
@@ -256,7 +262,17 @@ private slots:
             Mouse(w->edtG->FrameButton(), QEvent::MouseButtonPress, QPoint(3, 3));
         else if (where == QLatin1String("right"))
             Mouse(w->edtR, QEvent::MouseButtonPress, QPoint(8, 9), Qt::RightButton);
-        else {
+        else if (where == QLatin1String("magnifier") || where == QLatin1String("label")) {
+            QWidget* target = where == QLatin1String("label") ? static_cast<QWidget*>(w->lblMousePos) : static_cast<QWidget*>(w->pbCaptureScreen);
+            Mouse(target, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton);
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(target, &menu);
+            QApplication::processEvents();
+        } else if (where == QLatin1String("system")) {
+            Mouse(w->TitleBar(), QEvent::MouseButtonPress, QPoint(100, 10), Qt::RightButton);
+            QTRY_VERIFY(w->SystemMenu()->isVisible());
+            w->SystemMenu()->close();
+        } else {
             QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(8, 9), w->edtR->mapToGlobal(QPoint(8, 9)));
             QApplication::sendEvent(w->edtR, &menu);
             QApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "controls/bsSkinTrackEdit.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -168,6 +169,45 @@ private slots:
         QTest::keyClicks(edit, QStringLiteral("-x"));
         QCOMPARE(edit->text(), QStringLiteral("-5"));
         QCOMPARE(refused.count(), 2);
+    }
+
+    // Characters that reach the text another way than a plain key obey the filter too:
+    // typed with Alt or Super held, or committed by an input method.
+    void filterAppliesToEveryTypedCharacter_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("refused");
+        QTest::newRow("Alt+a") << "alt" << "a" << "12" << 1;
+        QTest::newRow("Super+a") << "meta" << "a" << "12" << 1;
+        QTest::newRow("Alt+3") << "alt" << "3" << "123" << 0;
+        QTest::newRow("input method: Chinese") << "im" << "红" << "12" << 1;
+        QTest::newRow("input method: full-width digits") << "im" << "３４" << "12" << 1;
+        QTest::newRow("input method: digits") << "im" << "34" << "1234" << 0;
+        QTest::newRow("input method: a second minus") << "im" << "-" << "12" << 0;
+    }
+
+    void filterAppliesToEveryTypedCharacter()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(int, refused);
+        edit->setText(QStringLiteral("12"));
+        edit->end(false);
+        QSignalSpy refusals(edit, &TbsSkinTrackEdit::CharRefused);
+        if (route == QLatin1String("im")) {
+            QInputMethodEvent commit;
+            commit.setCommitString(typed);
+            QApplication::sendEvent(edit, &commit);
+        } else {
+            const Qt::KeyboardModifier modifier = route == QLatin1String("alt") ? Qt::AltModifier : Qt::MetaModifier;
+            QKeyEvent press(QEvent::KeyPress, typed == QLatin1String("a") ? Qt::Key_A : Qt::Key_3, modifier, typed);
+            QApplication::sendEvent(edit, &press);
+        }
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(refusals.count(), refused);
     }
 
     void stepKeysStopAtTheBounds()

@@ -23,20 +23,21 @@ class tst_mainRGB : public QObject {
 
     static QString HistoryPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/HisColors.dat"); }
 
-    void Mouse(QEvent::Type type)
+    void Mouse(QEvent::Type type, Qt::MouseButton button = Qt::LeftButton)
     {
-        QMouseEvent event(type, QPointF(3, 3), w->lblColor->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
-            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent event(type, QPointF(3, 3), w->lblColor->mapToGlobal(QPointF(3, 3)),
+            type == QEvent::MouseMove ? Qt::NoButton : button,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
         QApplication::sendEvent(w->lblColor, &event);
     }
 
     // A whole drag on the swatch ending over a pixel of the given colour.
-    void Pick(QRgb colour)
+    void Pick(QRgb colour, Qt::MouseButton button = Qt::LeftButton)
     {
         desktop.Screen.setPixel(desktop.Pointer - desktop.Origin, colour);
-        Mouse(QEvent::MouseButtonPress);
-        Mouse(QEvent::MouseMove);
-        Mouse(QEvent::MouseButtonRelease);
+        Mouse(QEvent::MouseButtonPress, button);
+        Mouse(QEvent::MouseMove, button);
+        Mouse(QEvent::MouseButtonRelease, button);
     }
 
     QPoint CellCentre(int col, int row) const { return w->sdgHistory->CellRect(col, row).center(); }
@@ -296,6 +297,51 @@ private slots:
         CheckShows(Rgb(255, 128, 0), QStringLiteral("#FF8000"));
     }
 
+    // Any button picks.
+    void pickWithAnyButton_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("right") << int(Qt::RightButton);
+        QTest::newRow("middle") << int(Qt::MiddleButton);
+    }
+
+    void pickWithAnyButton()
+    {
+        QFETCH(int, button);
+        Pick(qRgb(9, 8, 7), Qt::MouseButton(button));
+        QVERIFY(!w->Picking());
+        CheckShows(Rgb(9, 8, 7), QStringLiteral("#090807"));
+        QCOMPARE(w->History()[0], Rgb(9, 8, 7));
+    }
+
+    // A pick equal to the slot written last is not stored, whichever cell is current;
+    // equal to the current cell but not to the last slot, it is.
+    void equalToLastComparesWithTheSlotWrittenLast()
+    {
+        Pick(qRgb(200, 0, 0)); // slot 0
+        Pick(qRgb(0, 200, 0)); // slot 1, written last
+        QTest::mouseClick(w->sdgHistory, Qt::LeftButton, {}, CellCentre(0, 0)); // current cell: slot 0
+        Pick(qRgb(0, 200, 0));
+        QCOMPARE(w->NextSlot(), 2);
+        QCOMPARE(w->sdgHistory->Col(), 0); // neither moved nor stored
+        Pick(qRgb(200, 0, 0));
+        QCOMPARE(w->NextSlot(), 3);
+        QCOMPARE(w->History()[2], Rgb(200, 0, 0));
+        QCOMPARE(w->sdgHistory->Col(), 2);
+    }
+
+    // The history file is read at start and written when the window closes, never between.
+    void historyFileUntouchedUntilClose()
+    {
+        QFile file(HistoryPath());
+        QCOMPARE(file.size(), 0); // made empty at start
+        Pick(qRgb(1, 2, 3));
+        QTest::mouseClick(w->sdgHistory, Qt::LeftButton, {}, CellCentre(1, 0));
+        QCOMPARE(file.size(), 0);
+        w->close();
+        QCOMPARE(file.size(), 59);
+    }
+
     void quickSecondPressStartsAPickToo()
     {
         Pick(qRgb(200, 0, 0));
@@ -419,6 +465,27 @@ private slots:
             QCOMPARE(w->sdgHistory->Anchor(), step.anchorMoves ? QPoint(step.col, step.row) : anchorBefore);
             QCOMPARE(CurrentColor, Rgb(step.row * 4 + step.col + 1, 0, 0));
         }
+    }
+
+    // Keys that cannot move the current cell (an arrow at the grid's edge) and setting a
+    // column or row to its present value leave a widened selection alone.
+    void nothingMovesNothingChanges()
+    {
+        QTest::mousePress(w->sdgHistory, Qt::LeftButton, {}, CellCentre(0, 0));
+        QMouseEvent drag(QEvent::MouseMove, CellCentre(1, 1), w->sdgHistory->mapToGlobal(CellCentre(1, 1)), Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->sdgHistory, &drag);
+        QTest::mouseRelease(w->sdgHistory, Qt::LeftButton, {}, CellCentre(1, 1));
+        w->sdgHistory->setFocus();
+        for (const Qt::Key key : { Qt::Key_Left, Qt::Key_Up, Qt::Key_Home, Qt::Key_PageUp })
+            QTest::keyClick(w->sdgHistory, key);
+        w->sdgHistory->SetCol(0);
+        w->sdgHistory->SetRow(0);
+        QCOMPARE(w->sdgHistory->Anchor(), QPoint(1, 1));
+        QVERIFY(w->sdgHistory->IsSelected(1, 1));
+        QTest::keyClick(w->sdgHistory, Qt::Key_Right); // a real move collapses it
+        QCOMPARE(w->sdgHistory->Anchor(), QPoint(1, 0));
+        QVERIFY(!w->sdgHistory->IsSelected(1, 1));
     }
 
     void historySurvivesARestart()
