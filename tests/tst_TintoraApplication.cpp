@@ -1,9 +1,24 @@
 #include "app/Errors.h"
+#include "app/Guarded.h"
+#include "app/MessageBox.h"
 #include "app/Startup.h"
 #include "app/TintoraApplication.h"
+#include "app/dm.h"
+#include "main/mainRGB.h"
+#include "measure/Display.h"
+#include "platform/FakeDesktop.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -31,12 +46,11 @@ class tst_TintoraApplication : public QObject {
     QStringList errors;
 
 private slots:
-    void initTestCase()
+    void init()
     {
+        errors.clear();
         TintoraApplication::SetErrorSink([this](const QString& text) { errors << text; });
     }
-
-    void init() { errors.clear(); }
 
     void boxText_data()
     {
@@ -83,6 +97,139 @@ private slots:
         QTRY_VERIFY(timerRan);
         QCOMPARE(thrower.Delivered, 2);
         QCOMPARE(errors, (QStringList { QStringLiteral("store unreachable."), QStringLiteral("store unreachable.") }));
+    }
+
+    // A handler connected through Guarded reports its failure and returns normally:
+    // nothing unwinds through the signal's emission, and the emitter goes on.
+    void guardedHandlerReportsAtItsEdge()
+    {
+        QTimer source;
+        int ran = 0;
+        QObject::connect(&source, &QTimer::objectNameChanged, &source, Guarded([&] {
+            ++ran;
+            throw EStoreError(QStringLiteral("database is locked"));
+        }));
+        bool emitterFinished = false;
+        try {
+            source.setObjectName(QStringLiteral("first"));
+            source.setObjectName(QStringLiteral("second"));
+            emitterFinished = true;
+        } catch (...) {
+        }
+        QVERIFY(emitterFinished);
+        QCOMPARE(ran, 2);
+        QCOMPARE(errors, (QStringList { QStringLiteral("database is locked."), QStringLiteral("database is locked.") }));
+    }
+
+    // The real boxes, not the recorder: caption, icon, text and Chinese buttons; owned
+    // by the active window and kept above it; modal to the program; centred on the
+    // screen (offscreen: 800 x 800).
+    void realBoxes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("error") << "error" << "Tintora " << int(QMessageBox::Critical) << QStringList { "确定" };
+        QTest::newRow("information") << "information" << "提示" << int(QMessageBox::Information) << QStringList { "确定" };
+        QTest::newRow("confirmation") << "confirmation" << "确认" << int(QMessageBox::Question)
+                                      << QStringList { "确定", "取消" };
+    }
+
+    void realBoxes()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, caption);
+        QFETCH(int, icon);
+        QFETCH(QStringList, buttons);
+        TintoraApplication::SetErrorSink({});
+        QWidget owner(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+        owner.setGeometry(600, 500, 150, 100);
+        owner.show();
+        QApplication::setActiveWindow(&owner);
+        QVERIFY(QTest::qWaitForWindowActive(&owner));
+
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seen = true;
+            // Answered whatever the checks say, so a failing check cannot hang the test.
+            const std::unique_ptr<QMessageBox, void (*)(QMessageBox*)> answer(
+                box, [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); });
+            QCOMPARE(box->windowTitle(), caption);
+            QCOMPARE(int(box->icon()), icon);
+            // The default handler's "." rule.
+            QCOMPARE(box->text(), kind == QLatin1String("error") ? QStringLiteral("无法保存.") : QStringLiteral("无法保存"));
+            QStringList texts;
+            for (QAbstractButton* button : box->buttons())
+                texts << button->text();
+            texts.sort();
+            QStringList expected = buttons;
+            expected.sort();
+            QCOMPARE(texts, expected);
+            QCOMPARE(box->parentWidget(), &owner);
+            QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+            QVERIFY(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            QCOMPARE(box->geometry().center().x() / 2, 400 / 2);
+            QCOMPARE(box->geometry().center().y() / 2, 400 / 2);
+        });
+        int result = 0;
+        if (kind == QLatin1String("error"))
+            TintoraApplication::HandleException(TintoraError(QStringLiteral("无法保存")));
+        else
+            result = ShowMessageBox(QStringLiteral("无法保存"),
+                kind == QLatin1String("information") ? TMsgDlgType::mtInformation : TMsgDlgType::mtConfirmation,
+                kind == QLatin1String("information") ? mbOK : mbOK | mbCancel);
+        QVERIFY(seen);
+        if (kind == QLatin1String("confirmation"))
+            QCOMPARE(result, 2); // Esc is 取消
+        else if (kind == QLatin1String("information"))
+            QCOMPARE(result, 1); // Esc is 确定 when there is no 取消
+    }
+
+    // Qt's own words read in Chinese: the edits' context menu, standard buttons.
+    void qtWordsInChinese()
+    {
+        QLineEdit edit(QStringLiteral("text"));
+        const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QString words;
+        for (const QAction* action : menu->actions())
+            words += action->text();
+        for (const char* word : { "撤消", "剪切", "复制", "粘贴", "全选" }) // Qt writes 撤消 for undo
+            QVERIFY2(words.contains(QString::fromUtf8(word)), qPrintable(words));
+        QVERIFY2(!words.contains(QLatin1String("Undo")), qPrintable(words));
+        QMessageBox box(QMessageBox::Information, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+    }
+
+    // The real start-up in its order: the main window first, then the data module (its
+    // failure shown while the main window exists and the measuring window does not yet),
+    // then the measuring window, hidden.
+    void startUpOrder()
+    {
+        QTemporaryDir folder; // no colour library here
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/HisColors.dat"));
+        FakeDesktop desktop(QSize(400, 300));
+        QStringList seen;
+        TintoraApplication::SetErrorSink([&](const QString& text) {
+            seen << QStringLiteral("%1 main:%2 data:%3 measuring:%4")
+                        .arg(text.left(23))
+                        .arg(frmMain != nullptr)
+                        .arg(dmMain != nullptr)
+                        .arg(frmDisplay != nullptr);
+        });
+        const bool created = CreateApplicationWindows(desktop);
+        TintoraApplication::SetErrorSink({});
+        QVERIFY(created);
+        QCOMPARE(seen, QStringList { "unable to open database main:1 data:0 measuring:0" });
+        QVERIFY(frmMain && dmMain && frmDisplay);
+        QVERIFY(!frmDisplay->isVisible());
+        DestroyApplicationWindows();
+        QDir::setCurrent(previous);
     }
 
     void failedCreationIsShownAndStartUpGoesOn()

@@ -40,9 +40,11 @@ void SetMessageBoxSink(MessageBoxSink sink) { Sink() = std::move(sink); }
 
 int RunMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text, unsigned buttons)
 {
-    TCentredMessageBox box(icon, caption, text, QMessageBox::NoButton, BoxOwner(),
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
+    TCentredMessageBox box(icon, caption, text, QMessageBox::NoButton, BoxOwner());
+    // The modality first: QMessageBox sets its window flags anew with it.
     box.setWindowModality(Qt::ApplicationModal);
+    // Above its owner, and above every window that stays on top as the main one does.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;
     if (buttons & mbOK)
