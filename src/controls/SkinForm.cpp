@@ -36,12 +36,15 @@ void TSkinForm::RestoreFromTray()
 {
     if (FTrayIcon)
         FTrayIcon->MinimizeToTray = false;
-    // Shown first, then returned to its normal state. Un-minimising a hidden window
-    // maps it behind Qt's back, before the window manager is told how to stack it, and
+    // A hidden window is shown as it is, minimised; the tray icon, which watches every
+    // show, then returns it to its normal state. Un-minimising it while hidden would
+    // map it behind Qt's back, before the window manager learns how to stack it, and
     // a window that stays on top would come back as an ordinary one.
-    show();
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (isHidden()) {
+        show();
+    } else if (isMinimized()) {
+        showNormal();
+    }
     raise();
     activateWindow();
 }

@@ -69,3 +69,68 @@ copy_form() {
     esac
     click_client $((9 + 147 + 24)) $((127 + y + 11))
 }
+
+# wait_for <condition> <failure message>: polls a shell condition for up to 5 s.
+wait_for() {
+    for _ in $(seq 50); do
+        eval "$1" && return 0
+        sleep 0.1
+    done
+    fail "$2"
+}
+
+# start_openbox: a window manager, ready once its check window is alive and named (a
+# manager that ran before leaves the root property behind, pointing at a window that
+# is gone).
+start_openbox() {
+    openbox --sm-disable >/dev/null 2>&1 &
+    pids+=("$!")
+    wait_for openbox_ready "the window manager did not start"
+}
+openbox_ready() {
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ { print $NF }')
+    [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q Openbox
+}
+
+# start_tray_host: a notification area along the bottom right (its window: $panel).
+start_tray_host() {
+    trayer --edge bottom --align right --widthtype pixel --width 200 --height 24 >/dev/null 2>&1 &
+    pids+=("$!")
+    tray_pid=$!
+    panel=$(xdotool search --sync --name '^panel$' | head -n 1)
+}
+
+# icon_centre: the screen position of the middle of our docked icon, or nothing.
+icon_centre() {
+    xwininfo -tree -id "$panel" 2>/dev/null | awk '/"Tintora"/ { split($NF, p, "+"); print p[2] + 11, p[3] + 11 }'
+}
+
+# wait_for_icon: waits until our icon is docked and sets $ix, $iy to its middle.
+wait_for_icon() {
+    wait_for '[ -n "$(icon_centre)" ]' "${1:-the icon never docked}"
+    read -r ix iy <<<"$(icon_centre)"
+}
+
+our_windows() { xdotool search --onlyvisible --class tintora 2>/dev/null | sort; }
+
+# tray_menu <keys...>: opens the icon's menu with the right button, then picks an item
+# by keys.
+tray_menu() {
+    local before menu=""
+    before=$(our_windows)
+    sleep 0.3 # let the program settle from the last step, as a hand would
+    xdotool mousemove "$ix" "$iy" click 3
+    for _ in $(seq 50); do
+        menu=$(comm -13 <(echo "$before") <(our_windows) | head -n 1)
+        [ -n "$menu" ] && break
+        sleep 0.1
+    done
+    [ -n "$menu" ] || fail "the right button did not open the menu"
+    sleep 0.2
+    xdotool key "$@"
+    wait_for '! xwininfo -id "$menu" 2>/dev/null | grep -q IsViewable' "the menu did not close"
+}
+
+shown() { xwininfo -id "$win" | grep -q 'IsViewable'; }
+hidden() { xwininfo -id "$win" | grep -q 'IsUnMapped'; }

@@ -1,47 +1,38 @@
 #!/usr/bin/env bash
-# Stay-on-top under a real window manager: the window stays above an active window while
-# on, drops behind it when switched off from the system menu, and rises again when on.
+# Stay-on-top under a real window manager with a notification area: the window stays
+# above an active window while on, drops behind it when switched off from the system
+# menu, rises again when on, and keeps it after every way back from the tray. A message
+# box comes up above it, centred on the screen.
 source "$(dirname "$0")/lib.sh"
 
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=("$!")
-# Ready once its check window is alive and named (a manager that ran before leaves the
-# root property behind, pointing at a window that is gone).
-wm_ready() {
-    local check
-    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ { print $NF }')
-    [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q Openbox
-}
-for _ in $(seq 50); do
-    wm_ready && break
-    sleep 0.1
-done
-wm_ready || fail "the window manager did not start"
-
+start_openbox
+start_tray_host
 start_app "$1"
+wait_for_icon
 display -size 300x300 xc:red &
 pids+=("$!")
 other=$(xdotool search --sync --onlyvisible --class display | head -n 1)
 xdotool windowmove "$other" 50 50
 
-# Prints "top" when our window is above the other one in the manager's stacking order.
-ours_on_top() {
-    local list ours theirs
+# stacked_above <upper> <lower>: whether the manager stacks the first window above the second.
+stacked_above() {
+    local list upper lower
     list=$(xprop -root _NET_CLIENT_LIST_STACKING)
-    ours=$(printf '0x%x' "$win")
-    theirs=$(printf '0x%x' "$other")
     list=${list#*#}
-    [[ "$list" == *"$theirs"*"$ours"* ]] && echo top || echo below
+    upper=$(printf '0x%x' "$1")
+    lower=$(printf '0x%x' "$2")
+    [[ "$list" == *"$lower"*"$upper"* ]]
 }
 
-expect() { # <top|below> <above state: yes|no> <what>
+expect() { # <top|below> <what>: after the other window is activated
     xdotool windowactivate --sync "$other"
     sleep 0.3
-    [ "$(ours_on_top)" = "$1" ] || fail "$3: the window is not $1 the active window"
-    if [ "$2" = yes ]; then
-        xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "$3: not marked above"
+    if [ "$1" = top ]; then
+        stacked_above "$win" "$other" || fail "$2: the window is not above the active window"
+        xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "$2: not marked above"
     else
-        xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && fail "$3: still marked above"
+        stacked_above "$other" "$win" || fail "$2: the window is not below the active window"
+        xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && fail "$2: still marked above"
     fi
     return 0
 }
@@ -53,9 +44,76 @@ toggle_from_system_menu() { # the icon button, then the second item
     sleep 0.3
 }
 
-expect top yes "at start"
+to_tray() { # the minimise button
+    xdotool mousemove 331 13 click 1
+    wait_for hidden "minimise did not go to the tray"
+}
+
+# back_from_tray <how>: waits for the main window to show again. Qt makes a new native
+# window when stay-on-top has changed since the last show, so it is looked up afresh.
+back_from_tray() {
+    local shown_win=""
+    for _ in $(seq 50); do
+        shown_win=$(xdotool search --onlyvisible --name '^Tintora\(' 2>/dev/null | head -n 1 || true)
+        [ -n "$shown_win" ] && break
+        sleep 0.1
+    done
+    [ -n "$shown_win" ] || fail "$1 did not bring the window back"
+    win=$shown_win
+}
+
+expect top "at start"
 toggle_from_system_menu
-expect below no "switched off"
+expect below "switched off"
 toggle_from_system_menu
-expect top yes "switched on again"
+expect top "switched on again"
+
+to_tray
+xdotool mousemove "$ix" "$iy" click 1
+back_from_tray "a click on the icon"
+expect top "back by a click on the icon"
+
+to_tray
+xdotool mousemove "$ix" "$iy" click --repeat 2 --delay 60 1
+back_from_tray "a double click on the icon"
+expect top "back by a double click on the icon"
+
+to_tray
+tray_menu Down Return
+back_from_tray 显示
+expect top "back by 显示"
+
+# Switched off, it stays off through the tray.
+toggle_from_system_menu
+to_tray
+xdotool mousemove "$ix" "$iy" click 1
+back_from_tray "a click on the icon (off)"
+expect below "off, back by a click on the icon"
+toggle_from_system_menu
+expect top "on again after the tray"
+
+# Another program holds the library locked: the error box of 保存颜色 comes up above the
+# window, centred on the screen, after a wait of about a second.
+(echo "BEGIN EXCLUSIVE;"; sleep 20) | sqlite3 "$dir/store.lzd" &
+pids+=("$!")
+sleep 0.5
+xdotool windowmove "$win" 640 400
+sleep 0.3
+xdotool mousemove $((640 + client_x + 220 + 32)) $((400 + client_y + 150 + 12)) click 1
+box=""
+for _ in $(seq 50); do
+    box=$(xdotool search --onlyvisible --name '^Tintora $' 2>/dev/null | head -n 1 || true)
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] || fail "no error box"
+sleep 0.3
+stacked_above "$box" "$win" || fail "the error box is not above the main window"
+eval "$(xdotool getwindowgeometry --shell "$box")"
+centre_x=$((X + WIDTH / 2))
+centre_y=$((Y + HEIGHT / 2))
+[ $((centre_x - 960)) -ge -30 ] && [ $((centre_x - 960)) -le 30 ] || fail "the box is not centred across ($centre_x)"
+[ $((centre_y - 540)) -ge -40 ] && [ $((centre_y - 540)) -le 40 ] || fail "the box is not centred down ($centre_y)"
+xdotool key Return
+wait_for '! xwininfo -id "$box" 2>/dev/null | grep -q IsViewable' "the box did not close"
 echo "stay-on-top: ok"
