@@ -4,6 +4,7 @@
 #include "main/mainRGB.h"
 #include "palette/ColorDialogs.h"
 #include "palette/ColorGrids.h"
+#include "palette/HuePicker.h"
 #include "platform/FakeDesktop.h"
 
 #include <QFile>
@@ -112,6 +113,38 @@ private slots:
         grid.SetColCount(-1);
         QCOMPARE(grid.RowCount(), 8);
         QCOMPARE(grid.ColCount(), 6);
+    }
+
+    // What the grid draws: the marked cell in the navy frame with its swatch 4 pixels
+    // in, the other cells' swatches 3 pixels in on the panel's face.
+    void gridPainting()
+    {
+        TbsSkinColorGrid grid;
+        grid.SetRowCount(8);
+        grid.SetColCount(6);
+        grid.resize(167, 195);
+        grid.SetColorValue(Value(0x80, 0x80, 0x80)); // row 4, column 1: index 19
+        const TGridGeometry g = grid.Geometry();
+        const QImage shot = grid.grab().toImage();
+        const int cw = g.CellWidth;
+        const int ch = g.CellHeight;
+        const auto at = [&](QPoint p) { return QColor(shot.pixel(p)); };
+
+        const QPoint m = g.Origin(19);
+        QCOMPARE(at(m + QPoint(-1, -1)), QColor(0, 0, 128)); // the frame's outline, corners of the outer box
+        QCOMPARE(at(m + QPoint(cw, ch)), QColor(0, 0, 128));
+        QCOMPARE(at(m + QPoint(3, 3)), QColor(133, 147, 181)); // its fill, up to the swatch
+        QCOMPARE(at(m + QPoint(4, 4)), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(at(m + QPoint(cw - 5, ch - 5)), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(at(m + QPoint(cw - 4, ch - 4)), QColor(133, 147, 181));
+
+        const QPoint u = g.Origin(1); // black, not marked
+        const QColor face = at(u + QPoint(2, 2));
+        QVERIFY(face != QColor(0, 0, 0) && face != QColor(0, 0, 128));
+        QCOMPARE(at(u + QPoint(-1, -1)), face); // no frame
+        QCOMPARE(at(u + QPoint(3, 3)), QColor(0, 0, 0));
+        QCOMPARE(at(u + QPoint(cw - 4, ch - 4)), QColor(0, 0, 0));
+        QCOMPARE(at(u + QPoint(cw - 3, ch - 3)), face);
     }
 
     void customGrid()
@@ -354,6 +387,50 @@ private slots:
 
     // "高级调色板" on the main window: OK makes the dialog's colour current (and the
     // picked colour), cancel changes nothing; the history is not touched.
+    // The picker driven by real mouse events on its widget; after many changes of every
+    // kind its picture equals one built afresh for the final colour, markers included:
+    // no marker is left behind by the XOR pen.
+    void pickerByMouseLeavesNoTrails()
+    {
+        TbsSkinColorDialog dialog;
+        dialog.Color = Value(30, 160, 90);
+        Run(
+            dialog,
+            [](TbsSkinColorDialog& d) {
+                QWidget* image = d.Window()->findChild<QWidget*>(QStringLiteral("FPickerImage"));
+                QVERIFY(image);
+                const auto drag = [image](QPoint from, QPoint to) {
+                    QTest::mousePress(image, Qt::LeftButton, {}, from);
+                    for (int step = 1; step <= 4; ++step) {
+                        const QPoint at = from + (to - from) * step / 4;
+                        QMouseEvent move(QEvent::MouseMove, at, image->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+                        QApplication::sendEvent(image, &move);
+                    }
+                    QTest::mouseRelease(image, Qt::LeftButton, {}, to);
+                };
+                drag(QPoint(97, 10), QPoint(184, 97)); // round the ring
+                QCOMPARE(Edits(d).mid(0, 3),
+                    QList<int>({ d.PickerColor().RGB.R, d.PickerColor().RGB.G, d.PickerColor().RGB.B }));
+                drag(QPoint(60, 60), QPoint(140, 120)); // across the square
+                drag(QPoint(100, 100), QPoint(300, 300)); // out of the square: pinned
+                d.FREdit->SetValue(250);
+                d.FHEdit->SetValue(200);
+                Press(d.FBasicGrid, d.FBasicGrid->Geometry().Origin(9) + QPoint(3, 3));
+                drag(QPoint(10, 97), QPoint(97, 184));
+                d.FLEdit->SetValue(40);
+                drag(QPoint(45, 149), QPoint(149, 45));
+                // Last an edit, which paints the square for the colour's hue as a new
+                // picture would (a square drag keeps the square painted before it).
+                d.FBEdit->SetValue(17);
+
+                QImage fresh = HuePicker::BuildPicture(
+                    BuildHueTable(), d.PickerColor(), d.Window()->palette().color(QPalette::Button).rgb(), 0);
+                HuePicker::ToggleMarkers(fresh, d.PickerColor().HSL, 0);
+                QCOMPARE(d.PickerPicture(), fresh);
+            },
+            false);
+    }
+
     void mainWindowCommand_data()
     {
         QTest::addColumn<bool>("ok");
