@@ -184,8 +184,8 @@ private slots:
         QTest::newRow("Alt+3") << "alt" << "3" << "123" << 0;
         QTest::newRow("input method: Chinese") << "im" << "红" << "12" << 1;
         QTest::newRow("input method: full-width digits") << "im" << "３４" << "12" << 1;
-        QTest::newRow("input method: digits") << "im" << "34" << "1234" << 0;
-        QTest::newRow("input method: a second minus") << "im" << "-" << "12" << 0;
+        QTest::newRow("input method: a digit") << "im" << "3" << "123" << 0;
+        QTest::newRow("input method: a second minus") << "im" << "--" << "12" << 1;
     }
 
     void filterAppliesToEveryTypedCharacter()

@@ -110,12 +110,16 @@ void TbsSkinTrackEdit::TextChanged()
 
 bool TbsSkinTrackEdit::AcceptsTyped(const QString& typed)
 {
+    // Each character is judged against the text as the ones before it left it (a second
+    // "-" in the same commit is a second "-").
+    QString growing = text();
     for (const QChar ch : typed) {
-        if (ch.isPrint() && !TrackEditRules::IsAcceptedChar(ch, text())) {
+        if (ch.isPrint() && !TrackEditRules::IsAcceptedChar(ch, growing)) {
             QApplication::beep();
             emit CharRefused();
             return false;
         }
+        growing += ch;
     }
     return true;
 }
