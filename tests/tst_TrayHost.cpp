@@ -83,6 +83,7 @@ private slots:
         else
             w->aShow->trigger();
         QTRY_VERIFY(w->isVisible() && !w->isMinimized());
+        QTest::qWait(20); // the show has settled, as it has before a hand can minimise
 
         MinimiseFromOutside();
         QCOMPARE(!w->isVisible(), nextMinimiseToTray);

@@ -27,19 +27,26 @@ void TSkinForm::SendToTray()
 {
     if (FTrayIcon)
         FTrayIcon->MinimizeToTray = true;
-    // The tray icon watches the window and hides it once it is minimised; with no
-    // notification area this stays an ordinary minimise.
-    showMinimized();
+    // Into the tray at once, the window hidden in its normal state: it comes back by a
+    // plain show, which tells the window manager how to stack it before it maps. With
+    // no notification area this stays an ordinary minimise.
+    if (FTrayIcon && TbsTrayIcon::HostAvailable()) {
+        hide();
+        FTrayIcon->SetIconVisible(true);
+    } else {
+        showMinimized();
+    }
 }
 
 void TSkinForm::RestoreFromTray()
 {
     if (FTrayIcon)
         FTrayIcon->MinimizeToTray = false;
-    // A hidden window is shown as it is, minimised; the tray icon, which watches every
-    // show, then returns it to its normal state. Un-minimising it while hidden would
-    // map it behind Qt's back, before the window manager learns how to stack it, and
-    // a window that stays on top would come back as an ordinary one.
+    // A hidden window is shown as it is; one that was minimised from outside (the task
+    // list) and hidden then is returned to its normal state by the tray icon, which
+    // watches every show. Un-minimising it while hidden would map it behind Qt's back,
+    // before the window manager learns how to stack it, and a window that stays on top
+    // would come back as an ordinary one.
     if (isHidden()) {
         show();
     } else if (isMinimized()) {

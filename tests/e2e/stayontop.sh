@@ -94,8 +94,11 @@ expect top "on again after the tray"
 
 # Another program holds the library locked: the error box of 保存颜色 comes up above the
 # window, centred on the screen, after a wait of about a second.
-(echo "BEGIN EXCLUSIVE;"; sleep 20) | sqlite3 "$dir/store.lzd" &
+mkfifo "$dir/locker"
+sqlite3 "$dir/store.lzd" <"$dir/locker" >/dev/null 2>&1 &
 pids+=("$!")
+exec 3>"$dir/locker"
+echo "BEGIN EXCLUSIVE;" >&3
 sleep 0.5
 xdotool windowmove "$win" 640 400
 sleep 0.3
