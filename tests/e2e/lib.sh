@@ -132,5 +132,17 @@ tray_menu() {
     wait_for '! xwininfo -id "$menu" 2>/dev/null | grep -q IsViewable' "the menu did not close"
 }
 
+# shown_window <name pattern>: waits up to 5 s for a shown window so named and prints its
+# id, or prints nothing.
+shown_window() {
+    local found=""
+    for _ in $(seq 50); do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+        [ -n "$found" ] && break
+        sleep 0.1
+    done
+    echo "$found"
+}
+
 shown() { xwininfo -id "$win" | grep -q 'IsViewable'; }
 hidden() { xwininfo -id "$win" | grep -q 'IsUnMapped'; }

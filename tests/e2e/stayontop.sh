@@ -52,14 +52,8 @@ to_tray() { # the minimise button
 # back_from_tray <how>: waits for the main window to show again. Qt makes a new native
 # window when stay-on-top has changed since the last show, so it is looked up afresh.
 back_from_tray() {
-    local shown_win=""
-    for _ in $(seq 50); do
-        shown_win=$(xdotool search --onlyvisible --name '^Tintora\(' 2>/dev/null | head -n 1 || true)
-        [ -n "$shown_win" ] && break
-        sleep 0.1
-    done
-    [ -n "$shown_win" ] || fail "$1 did not bring the window back"
-    win=$shown_win
+    win=$(shown_window '^Tintora\(')
+    [ -n "$win" ] || fail "$1 did not bring the window back"
 }
 
 expect top "at start"
@@ -103,12 +97,7 @@ sleep 0.5
 xdotool windowmove "$win" 640 400
 sleep 0.3
 xdotool mousemove $((640 + client_x + 220 + 32)) $((400 + client_y + 150 + 12)) click 1
-box=""
-for _ in $(seq 50); do
-    box=$(xdotool search --onlyvisible --name '^Tintora $' 2>/dev/null | head -n 1 || true)
-    [ -n "$box" ] && break
-    sleep 0.1
-done
+box=$(shown_window '^Tintora $')
 [ -n "$box" ] || fail "no error box"
 sleep 0.3
 stacked_above "$box" "$win" || fail "the error box is not above the main window"
