@@ -454,13 +454,13 @@ void TfrmViewColor::BuildGrid()
             dbgColors->viewport()->update(); // the inverted cell moves
             CurrentRowChanged(current.row(), previous.row());
         });
-    connect(adoqLib, &QAbstractItemModel::modelReset, this, &TfrmViewColor::ScheduleNavigatorUpdate);
-    connect(dbgColors, &TbsSkinDBGrid::EditStateChanged, this, &TfrmViewColor::ScheduleNavigatorUpdate);
-    connect(adoqLib, &QAbstractItemModel::rowsInserted, this, &TfrmViewColor::ScheduleNavigatorUpdate);
-    connect(adoqLib, &QAbstractItemModel::rowsRemoved, this, &TfrmViewColor::ScheduleNavigatorUpdate);
+    connect(adoqLib, &QAbstractItemModel::modelReset, this, &TfrmViewColor::RefreshNavigator);
+    connect(dbgColors, &TbsSkinDBGrid::EditStateChanged, this, &TfrmViewColor::RefreshNavigator);
+    connect(adoqLib, &QAbstractItemModel::rowsInserted, this, &TfrmViewColor::RefreshNavigator);
+    connect(adoqLib, &QAbstractItemModel::rowsRemoved, this, &TfrmViewColor::RefreshNavigator);
     connect(adoqLib, &QAbstractItemModel::dataChanged, this, [this] {
         dbgColors->viewport()->update(); // a channel change recolours its whole row
-        ScheduleNavigatorUpdate();
+        RefreshNavigator();
     });
 }
 
@@ -660,7 +660,7 @@ void TfrmViewColor::CurrentRowChanged(int current, int previous)
         adoqLib->HoldWrites = false;
         FReturningToRow = false;
     });
-    ScheduleNavigatorUpdate();
+    RefreshNavigator();
 }
 
 bool TfrmViewColor::DropUntouchedInsert(int row)
@@ -668,7 +668,7 @@ bool TfrmViewColor::DropUntouchedInsert(int row)
     if (row < 0 || row >= adoqLib->rowCount() || !adoqLib->RowInserted(row) || !adoqLib->RowUntouched(row))
         return false;
     adoqLib->revertRow(row);
-    ScheduleNavigatorUpdate();
+    RefreshNavigator();
     return true;
 }
 
@@ -704,7 +704,7 @@ bool TfrmViewColor::eventFilter(QObject* watched, QEvent* event)
         // Esc with nothing typed drops the row's changes; with none, it cancels the window.
         if (key->key() == Qt::Key_Escape && current.isValid() && adoqLib->RowDirty(current.row())) {
             adoqLib->revertRow(current.row());
-            ScheduleNavigatorUpdate();
+            RefreshNavigator();
             return true;
         }
     }
@@ -714,12 +714,15 @@ bool TfrmViewColor::eventFilter(QObject* watched, QEvent* event)
             DropUntouchedInsert(dbgColors->currentIndex().row());
     }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonRelease)
-        ScheduleNavigatorUpdate();
+        RefreshNavigator();
     return TSkinDialog::eventFilter(watched, event);
 }
 
-void TfrmViewColor::ScheduleNavigatorUpdate()
+void TfrmViewColor::RefreshNavigator()
 {
+    // Now, so the buttons never lag behind the grid, and once more when control is
+    // back, after what the grid and the model still do with the same event.
+    UpdateNavigator();
     if (FNavigatorUpdatePending)
         return;
     FNavigatorUpdatePending = true;

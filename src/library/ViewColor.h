@@ -123,7 +123,7 @@ private:
     // Makes the row with this identity current, fetching rows up to it; false when the
     // list has no such row.
     bool GoToID(qint64 id, int column);
-    void ScheduleNavigatorUpdate();
+    void RefreshNavigator();
     void UpdateNavigator();
 
     QToolButton* FNavigator[nbRefresh + 1] {};
