@@ -251,7 +251,7 @@ void TfrmMain::InitMainWindow()
 
     ShowTrayIcon();
     LoadHistory();
-    move(0, 0);
+    move(FDesktop.PrimaryScreen().topLeft());
     UpdateViews();
 }
 

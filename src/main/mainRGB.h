@@ -15,6 +15,7 @@ class Desktop;
 class QAction;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -111,6 +112,8 @@ public:
     void pnlColorMouseDown();
     void pnlColorMouseMove();
     void pnlColorMouseUp();
+    // During a pick the arrow keys move the pointer one device pixel (Shift: ten).
+    bool NudgePointer(const QKeyEvent& key);
 
     // Stores FPickedColor in the next slot unless it equals the slot written last.
     void PushHistory();
@@ -153,6 +156,7 @@ private:
     TColor FPickedColor = 0;
     QPoint FCursorPos { 0, 0 };
     bool FPicking = false;
+    bool FReadRefused = false; // this pick met a display that refuses every read
     QPoint FZoomCenter { 0, 0 };
     QPoint FZoomHalfSrc { 0, 0 };
     QPoint FZoomCursorPos { 0, 0 };

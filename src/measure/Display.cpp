@@ -159,16 +159,17 @@ void TfrmDisplay::FormShow()
     FDesktop.Flush();
     QThread::msleep(SettleMs);
     CaptureScreen();
-    const QSize screen = FDesktop.PrimaryScreenSize();
+    const QSize screen = FSnapshot.size();
     lblScreen->setText(QStringLiteral("当前屏幕分辨率：%1 × %2").arg(screen.width()).arg(screen.height()));
     FSnapshotReady = true;
 }
 
 void TfrmDisplay::PrepareDisplay()
 {
-    const QSize screen = FDesktop.PrimaryScreenSize();
-    setGeometry(0, 0, screen.width(), screen.height());
-    FSnapshot = QImage(screen, QImage::Format_RGB32);
+    // The window covers the primary monitor wherever it is; the snapshot and every
+    // position on it are in the monitor's device pixels, shown one to one.
+    setGeometry(FDesktop.PrimaryScreen());
+    FSnapshot = QImage(FDesktop.PrimaryScreenPixels().size(), QImage::Format_RGB32);
     FZoomBmp = QImage(pbCaptureScreen->width(), pbCaptureScreen->height(), QImage::Format_RGB32);
     FZoomBmp.fill(ZoomBackground);
     FZoomSrcSize = QSize(32, 24);
@@ -178,7 +179,7 @@ void TfrmDisplay::PrepareDisplay()
 
 void TfrmDisplay::CaptureScreen()
 {
-    FSnapshot = FDesktop.Snapshot(QRect(QPoint(0, 0), FSnapshot.size()));
+    FSnapshot = FDesktop.Snapshot(FDesktop.PrimaryScreenPixels());
     FCanvas = FSnapshot;
 }
 
@@ -189,13 +190,18 @@ void TfrmDisplay::paintEvent(QPaintEvent* event)
         painter.fillRect(event->rect(), palette().button());
         return;
     }
-    for (const QRect& area : event->region())
-        painter.drawImage(area.topLeft(), FCanvas, area);
+    // Device pixels of the canvas onto the device pixels of the window, one to one.
+    const qreal ratio = FDesktop.PrimaryScreenRatio();
+    for (const QRect& area : event->region()) {
+        const QRect pixels = FDesktop.ToPrimaryPixels(area).intersected(FCanvas.rect());
+        painter.drawImage(QRectF(pixels.x() / ratio, pixels.y() / ratio, pixels.width() / ratio, pixels.height() / ratio),
+            FCanvas, pixels);
+    }
 }
 
-void TfrmDisplay::mousePressEvent(QMouseEvent* event) { FormMouseDown(event->position().toPoint()); }
+void TfrmDisplay::mousePressEvent(QMouseEvent* event) { FormMouseDown(FDesktop.ToPrimaryPixels(event->position())); }
 
-void TfrmDisplay::mouseMoveEvent(QMouseEvent* event) { FormMouseMove(event->position().toPoint()); }
+void TfrmDisplay::mouseMoveEvent(QMouseEvent* event) { FormMouseMove(FDesktop.ToPrimaryPixels(event->position())); }
 
 void TfrmDisplay::mouseReleaseEvent(QMouseEvent*) { FormMouseUp(); }
 
@@ -221,7 +227,7 @@ void TfrmDisplay::FormMouseUp() { FDragging = false; }
 void TfrmDisplay::InvertRubberLine()
 {
     for (const QRect& changed : MeasureRules::InvertLine(FCanvas, FStartPos, FEndPos))
-        update(changed);
+        update(FDesktop.FromPrimaryPixels(changed));
 }
 
 void TfrmDisplay::DrawRubberLine()
@@ -254,9 +260,21 @@ void TfrmDisplay::DrawZoom()
     const QRect inside = source.intersected(FCanvas.rect());
     if (!inside.isEmpty())
         painter.drawImage(inside.topLeft() - source.topLeft(), FCanvas, inside);
-    const QRect panel = sepRuler->isVisible() ? sepRuler->geometry().intersected(source) : QRect();
-    if (!panel.isEmpty())
-        sepRuler->render(&painter, panel.topLeft() - source.topLeft(), QRegion(panel.translated(-sepRuler->pos())));
+    if (sepRuler->isVisible()) {
+        const QRect panelPixels = FDesktop.ToPrimaryPixels(sepRuler->geometry());
+        const QRect overlap = panelPixels.intersected(source);
+        if (!overlap.isEmpty()) {
+            // The panel drawn at the screen's scale, only where the block needs it.
+            QImage panel(panelPixels.size(), QImage::Format_RGB32);
+            panel.setDevicePixelRatio(FDesktop.PrimaryScreenRatio());
+            panel.fill(ZoomBackground);
+            // render() puts the region's corner at the offset given: at its own place.
+            const QRect region = FDesktop.FromPrimaryPixels(overlap.translated(-panelPixels.topLeft()));
+            sepRuler->render(&panel, region.topLeft(), QRegion(region));
+            painter.drawImage(QRectF(overlap.translated(-source.topLeft())), panel,
+                QRectF(overlap.translated(-panelPixels.topLeft())));
+        }
+    }
     painter.end();
     ComposeZoom(FZoomBmp, block, FZoomCenter, qRgb(0, 0, 0));
     pbCaptureScreen->repaint();

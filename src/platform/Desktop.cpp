@@ -8,6 +8,43 @@
 #include <QPixmap>
 #include <QScreen>
 
+TScreenSample Desktop::SampleAroundPointer(QSize size, QRgb outside) const
+{
+    TScreenSample sample;
+    sample.Pointer = PointerPos();
+    const QRect area(sample.Pointer - QPoint(size.width() / 2, size.height() / 2), size);
+    sample.Block = CopyBlock(area, outside);
+    sample.PointerOnScreen = PixelAt(sample.Pointer) != 0xFFFFFFFFu;
+    return sample;
+}
+
+void Desktop::MovePointerBy(QPoint delta) const { QCursor::setPos(QCursor::pos() + delta); }
+
+qreal Desktop::PrimaryScreenRatio() const
+{
+    const int logical = PrimaryScreen().width();
+    return logical > 0 ? qreal(PrimaryScreenPixels().width()) / logical : 1.0;
+}
+
+QPoint Desktop::ToPrimaryPixels(QPointF logical) const
+{
+    const qreal ratio = PrimaryScreenRatio();
+    return { qRound(logical.x() * ratio), qRound(logical.y() * ratio) };
+}
+
+QRect Desktop::ToPrimaryPixels(const QRect& logical) const
+{
+    const qreal ratio = PrimaryScreenRatio();
+    return QRectF(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio, logical.height() * ratio)
+        .toAlignedRect();
+}
+
+QRect Desktop::FromPrimaryPixels(const QRect& pixels) const
+{
+    const qreal ratio = PrimaryScreenRatio();
+    return QRectF(pixels.x() / ratio, pixels.y() / ratio, pixels.width() / ratio, pixels.height() / ratio).toAlignedRect();
+}
+
 namespace {
 
 // Used where there is no X server to ask (the offscreen platform): reads through Qt,
@@ -43,7 +80,8 @@ public:
         return block;
     }
 
-    QSize PrimaryScreenSize() const override { return QtScreenGeometry::PrimaryScreenSize(); }
+    QRect PrimaryScreen() const override { return QtScreenGeometry::PrimaryScreen(); }
+    QRect PrimaryScreenPixels() const override { return QtScreenGeometry::PrimaryScreen(); }
     QRect VirtualDesktop() const override { return QtScreenGeometry::VirtualDesktop(); }
     QRect WorkAreaNear(const QWidget* widget) const override { return QtScreenGeometry::WorkAreaNear(widget); }
 };

@@ -31,6 +31,16 @@ QImage FakeDesktop::CopyBlock(const QRect& area, QRgb outside) const
     return block;
 }
 
+TScreenSample FakeDesktop::SampleAroundPointer(QSize size, QRgb outside) const
+{
+    TScreenSample sample = Desktop::SampleAroundPointer(size, outside);
+    if (RefuseReads) {
+        sample.Block.fill(outside);
+        sample.Refused = true;
+    }
+    return sample;
+}
+
 QRect FakeDesktop::WorkAreaNear(const QWidget* widget) const
 {
     if (WorkAreas.isEmpty())

@@ -12,14 +12,25 @@ public:
     QPoint Origin { 0, 0 }; // screen coordinate of Screen's pixel (0,0)
     QPoint Pointer { 0, 0 };
     QSize Primary { 1920, 1080 };
+    QPoint PrimaryOrigin { 0, 0 };
+    // Device pixels per logical pixel on the primary monitor (both rectangles start at
+    // its origin, as Qt keeps them).
+    qreal Ratio = 1.0;
+    bool RefuseReads = false; // a display that lets nothing be read
     QList<QRect> WorkAreas; // nearest by centre distance; empty: the primary screen
 
     explicit FakeDesktop(QSize size = { 1920, 1080 }, QRgb fill = 0xFF000000);
 
     [[nodiscard]] QPoint PointerPos() const override { return Pointer; }
+    [[nodiscard]] TScreenSample SampleAroundPointer(QSize size, QRgb outside) const override;
+    void MovePointerBy(QPoint delta) const override { const_cast<FakeDesktop*>(this)->Pointer += delta; }
     [[nodiscard]] std::uint32_t PixelAt(QPoint pos) const override;
     [[nodiscard]] QImage CopyBlock(const QRect& area, QRgb outside) const override;
-    [[nodiscard]] QSize PrimaryScreenSize() const override { return Primary; }
+    [[nodiscard]] QRect PrimaryScreen() const override { return { PrimaryOrigin, Primary }; }
+    [[nodiscard]] QRect PrimaryScreenPixels() const override
+    {
+        return { PrimaryOrigin, QSize(qRound(Primary.width() * Ratio), qRound(Primary.height() * Ratio)) };
+    }
     [[nodiscard]] QRect VirtualDesktop() const override { return { Origin, Screen.size() }; }
     [[nodiscard]] QRect WorkAreaNear(const QWidget* widget) const override;
 };

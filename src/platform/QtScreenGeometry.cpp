@@ -6,10 +6,10 @@
 
 namespace QtScreenGeometry {
 
-QSize PrimaryScreenSize()
+QRect PrimaryScreen()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize();
+    return screen ? screen->geometry() : QRect();
 }
 
 QRect VirtualDesktop()

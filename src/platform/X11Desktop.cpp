@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrandr.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -61,7 +62,51 @@ public:
         XSetErrorHandler(IgnoreXError);
     }
 
-    QPoint PointerPos() const override { return QCursor::pos(); }
+    // The root window is in device pixels, whatever Qt's scale.
+    QPoint PointerPos() const override
+    {
+        Window root = 0;
+        Window child = 0;
+        int rootX = 0;
+        int rootY = 0;
+        int x = 0;
+        int y = 0;
+        unsigned int mask = 0;
+        XQueryPointer(FDisplay, FRoot, &root, &child, &rootX, &rootY, &x, &y, &mask);
+        return { rootX, rootY };
+    }
+
+    // Two round trips: the pointer, then the block around it.
+    TScreenSample SampleAroundPointer(QSize size, QRgb outside) const override
+    {
+        TScreenSample sample;
+        sample.Pointer = PointerPos();
+        const QRect area(sample.Pointer - QPoint(size.width() / 2, size.height() / 2), size);
+        sample.Block = QImage(size, QImage::Format_RGB32);
+        sample.Block.fill(outside);
+        const QRect inside = area.intersected(RootRect());
+        sample.PointerOnScreen = RootRect().contains(sample.Pointer);
+        if (inside.isEmpty())
+            return sample;
+        XImage* image = XGetImage(
+            FDisplay, FRoot, inside.x(), inside.y(), unsigned(inside.width()), unsigned(inside.height()), AllPlanes, ZPixmap);
+        if (!image) {
+            // Inside the root window and still refused: a server that lets no client
+            // read the screen (rootless XWayland).
+            sample.Refused = true;
+            sample.PointerOnScreen = false;
+            return sample;
+        }
+        Convert(image, sample.Block, inside.topLeft() - area.topLeft(), inside.size());
+        XDestroyImage(image);
+        return sample;
+    }
+
+    void MovePointerBy(QPoint delta) const override
+    {
+        XWarpPointer(FDisplay, 0, 0, 0, 0, 0, 0, delta.x(), delta.y());
+        XFlush(FDisplay);
+    }
 
     std::uint32_t PixelAt(QPoint pos) const override
     {
@@ -114,7 +159,26 @@ public:
 
     void Flush() const override { XSync(FDisplay, False); }
 
-    QSize PrimaryScreenSize() const override { return QtScreenGeometry::PrimaryScreenSize(); }
+    QRect PrimaryScreen() const override { return QtScreenGeometry::PrimaryScreen(); }
+
+    // The primary RandR monitor as the server has it; the whole root window when the
+    // server names none.
+    QRect PrimaryScreenPixels() const override
+    {
+        int count = 0;
+        XRRMonitorInfo* monitors = XRRGetMonitors(FDisplay, FRoot, True, &count);
+        QRect primary;
+        for (int i = 0; i < count; ++i) {
+            const QRect rect(monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height);
+            if (monitors[i].primary || primary.isNull())
+                primary = rect;
+            if (monitors[i].primary)
+                break;
+        }
+        if (monitors)
+            XRRFreeMonitors(monitors);
+        return primary.isNull() ? RootRect() : primary;
+    }
     QRect VirtualDesktop() const override { return QtScreenGeometry::VirtualDesktop(); }
     QRect WorkAreaNear(const QWidget* widget) const override { return QtScreenGeometry::WorkAreaNear(widget); }
 
