@@ -10,9 +10,10 @@ pids=()
 dir=$(mktemp -d)
 
 cleanup() {
-    for p in "${pids[@]}"; do
-        kill "$p" 2>/dev/null || true
-        wait "$p" 2>/dev/null || true
+    # Last started first: the programs before the X server they run on.
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
     done
     rm -rf "$dir"
 }
@@ -146,3 +147,31 @@ shown_window() {
 
 shown() { xwininfo -id "$win" | grep -q 'IsViewable'; }
 hidden() { xwininfo -id "$win" | grep -q 'IsUnMapped'; }
+
+# start_own_server <WxH> [xvfb options...]: a private X server of that size for this
+# script alone (the scaled and multi-monitor runs need screens of their own).
+start_own_server() {
+    local size=$1
+    shift
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset "$@" 3>"$dir/display" >/dev/null 2>&1 &
+    pids+=("$!")
+    wait_for '[ -s "$dir/display" ]' "the private X server did not start"
+    export DISPLAY=":$(cat "$dir/display")"
+}
+
+# show_positions <position_image> <W> <H>: the root window shows a picture in which
+# every pixel's colour says where it is (decode with position_colour).
+show_positions() {
+    "$1" "$2" "$3" >"$dir/positions.ppm"
+    display -window root "$dir/positions.ppm" || true # sets the root and exits non-zero
+}
+
+# position_colour <x> <y>: the colour position_image gives that device pixel, "#RRGGBB".
+position_colour() {
+    printf '#%02X%02X%02X' $(($1 % 256)) $(($2 % 256)) $((16 * ($1 / 256) + $2 / 256))
+}
+
+# screen_colour <x> <y>: the colour on the screen there, "#RRGGBB".
+screen_colour() {
+    import -window root -crop 1x1+"$1"+"$2" -depth 8 txt:- | awk 'NR == 2 { print toupper($3) }'
+}
