@@ -196,6 +196,34 @@ private slots:
         QCOMPARE(d->ZoomBitmap().pixel(8 * 4 + 1, 0), qRgb(255, 0, 255));
     }
 
+    // On a screen scaled 200 % the window covers the monitor's 600 x 400 logical pixels,
+    // while the copy, the positions and the distances are its 1200 x 800 device pixels.
+    void devicePixelsOnAScaledScreen()
+    {
+        desktop.Screen = Pattern(QSize(1200, 800));
+        desktop.Primary = QSize(600, 400);
+        desktop.Ratio = 2;
+        TfrmDisplay* d = Open();
+        QCOMPARE(d->geometry(), QRect(0, 0, 600, 400));
+        QCOMPARE(d->Snapshot(), desktop.Screen);
+        QCOMPARE(d->lblScreen->text(), QStringLiteral("当前屏幕分辨率：1200 × 800"));
+        const auto send = [d](QEvent::Type type, QPointF at) {
+            QMouseEvent event(type, at, d->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(d, &event);
+        };
+        send(QEvent::MouseButtonPress, QPointF(300, 200));
+        send(QEvent::MouseMove, QPointF(350.5, 200)); // half a logical pixel: one device pixel
+        send(QEvent::MouseButtonRelease, QPointF(350.5, 200));
+        QCOMPARE(Labels(d), QStringList({ "(701,400)", "(600,400)", "(701,400)", "102" }));
+        // The line is drawn into the device-pixel copy, one device pixel wide.
+        QCOMPARE(d->Canvas().pixel(650, 400), d->Snapshot().pixel(650, 400) ^ 0x00FFFFFFu);
+        QCOMPARE(d->Canvas().pixel(650, 401), d->Snapshot().pixel(650, 401));
+        // The magnifier shows the device pixels around the pointer's device pixel.
+        QCOMPARE(d->ZoomBitmap().pixel(0, 0), desktop.Screen.pixel(701 - 16, 400 - 12));
+        QCOMPARE(d->ZoomBitmap().pixel(127, 95), desktop.Screen.pixel(701 + 15, 400 + 11));
+    }
+
     void closing_data()
     {
         QTest::addColumn<bool>("byPanel");

@@ -1,3 +1,4 @@
+#include "app/MessageBox.h"
 #include "app/TintoraApplication.h"
 #include "controls/bsSkinDrawGrid.h"
 #include "controls/bsSkinTrackEdit.h"
@@ -367,6 +368,62 @@ private slots:
         QCOMPARE(w->History()[0], Rgb(0, 0, 0)); // nothing picked yet: black
         QCOMPARE(w->NextSlot(), 1);
         CheckShows(Rgb(255, 255, 255), QStringLiteral("#FFFFFF")); // cell 0 was current already
+    }
+
+    // During a pick the arrow keys move the pointer by one device pixel, ten with
+    // Shift, and the sample follows; the release still ends the pick.
+    void arrowKeysNudgeThePointer()
+    {
+        for (int x = 0; x < 400; ++x)
+            for (int y = 0; y < 300; ++y)
+                desktop.Screen.setPixel(x, y, qRgb(x % 256, y, 7));
+        Mouse(QEvent::MouseButtonPress);
+        Mouse(QEvent::MouseMove);
+        QCOMPARE(CurrentColor, Rgb(100, 50, 7));
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers mods;
+            QPoint pointer;
+        } steps[] = { { Qt::Key_Right, {}, { 101, 50 } }, { Qt::Key_Down, {}, { 101, 51 } },
+            { Qt::Key_Left, Qt::ShiftModifier, { 91, 51 } }, { Qt::Key_Up, Qt::ShiftModifier, { 91, 41 } } };
+        for (const auto& step : steps) {
+            QTest::keyClick(w->lblColor, step.key, step.mods);
+            QCOMPARE(desktop.Pointer, step.pointer);
+            QCOMPARE(CurrentColor, Rgb(step.pointer.x(), step.pointer.y(), 7));
+            QCOMPARE(w->lblMousePos->text(), QStringLiteral("X:%1 ,Y:%2 ").arg(step.pointer.x()).arg(step.pointer.y()));
+        }
+        Mouse(QEvent::MouseButtonRelease);
+        QVERIFY(!w->Picking());
+        QCOMPARE(w->History()[0], Rgb(91, 41, 7));
+        // Outside a pick the keys are the window's as ever: the pointer stays.
+        QTest::keyClick(w->lblColor, Qt::Key_Right);
+        QCOMPARE(desktop.Pointer, QPoint(91, 41));
+    }
+
+    // A display that refuses every read: the pick changes nothing, and at its end one
+    // message says why.
+    void refusedScreenIsReportedOnce()
+    {
+        QStringList messages;
+        SetMessageBoxSink([&](const QString& text, TMsgDlgType, unsigned) {
+            messages << text;
+            return 1;
+        });
+        desktop.RefuseReads = true;
+        const QImage zoom = w->ZoomBitmap();
+        Mouse(QEvent::MouseButtonPress);
+        for (int i = 0; i < 3; ++i)
+            Mouse(QEvent::MouseMove);
+        QCOMPARE(messages, QStringList());
+        Mouse(QEvent::MouseButtonRelease);
+        SetMessageBoxSink({});
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages[0].contains(QStringLiteral("无法读取屏幕颜色")));
+        CheckShows(Rgb(255, 255, 255), QStringLiteral("#FFFFFF"));
+        QCOMPARE(w->ZoomBitmap(), zoom);
+        QCOMPARE(w->lblMousePos->text(), QStringLiteral("X：0 , Y：0"));
+        QCOMPARE(w->NextSlot(), 0); // nothing stored
+        QCOMPARE(w->History()[0], Rgb(255, 255, 255));
     }
 
     void monitorLeftOfThePrimaryAndPastTheEdge()
