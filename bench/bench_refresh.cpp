@@ -61,6 +61,18 @@ BENCHMARK(PickMove);
 // The same move reading the real X server (run with TINTORA_BENCH_X11=1 on a display).
 std::unique_ptr<Desktop> X11;
 
+// The platform's read path of one move: the pointer and the 32 x 24 block around it.
+void SampleX11(benchmark::State& state)
+{
+    if (!X11) {
+        state.SkipWithError("set TINTORA_BENCH_X11=1 and DISPLAY");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(X11->SampleAroundPointer(QSize(32, 24), qRgb(128, 128, 128)));
+}
+BENCHMARK(SampleX11);
+
 void PickMoveX11(benchmark::State& state)
 {
     if (!X11) {

@@ -55,8 +55,10 @@ void Convert(XImage* image, QImage& block, QPoint offset, QSize size)
 
 class X11Desktop final : public Desktop {
 public:
-    X11Desktop(Display* display)
+    // `display` is read through; `qtDisplay` is Qt's own connection (maybe the same).
+    X11Desktop(Display* display, Display* qtDisplay)
         : FDisplay(display)
+        , FQtDisplay(qtDisplay)
         , FRoot(DefaultRootWindow(display))
     {
         XSetErrorHandler(IgnoreXError);
@@ -155,9 +157,19 @@ public:
         return block;
     }
 
-    ~X11Desktop() override { DropSegment(); }
+    ~X11Desktop() override
+    {
+        DropSegment();
+        if (FDisplay != FQtDisplay)
+            XCloseDisplay(FDisplay);
+    }
 
-    void Flush() const override { XSync(FDisplay, False); }
+    // What Qt asked of the server (a window hidden) is done before we read.
+    void Flush() const override
+    {
+        XSync(FQtDisplay, False);
+        XSync(FDisplay, False);
+    }
 
     QRect PrimaryScreen() const override { return QtScreenGeometry::PrimaryScreen(); }
 
@@ -238,6 +250,7 @@ private:
     }
 
     Display* FDisplay;
+    Display* FQtDisplay;
     Window FRoot;
     mutable XShmSegmentInfo FShm {};
     mutable XImage* FShmImage = nullptr;
@@ -252,5 +265,9 @@ std::unique_ptr<Desktop> CreateX11Desktop()
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->display())
         return nullptr;
-    return std::make_unique<X11Desktop>(x11->display());
+    // A connection of our own to the same server. On Qt's, whose events a thread of
+    // Qt's reads, every reply is handed between threads: a read of the screen cost half
+    // as much again as the same requests on a connection nobody else reads.
+    Display* own = XOpenDisplay(DisplayString(x11->display()));
+    return std::make_unique<X11Desktop>(own ? own : x11->display(), x11->display());
 }
