@@ -15,11 +15,23 @@ show_positions "$2" 3840 2160
 dev() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
 click_logical() { xdotool mousemove "$(dev "$1")" "$(dev "$2")" click 1; }
 
-pick() { # <x> <y> in device pixels
+pick() { # <x> <y> in device pixels [keys pressed before the release...]
     local x=$1 y=$2
+    shift 2
     xdotool mousemove "$(dev $((client_x + 220 + 96 + 18)))" "$(dev $((client_y + 4 + 104 + 17)))" mousedown 1
     xdotool mousemove $((x / 2)) $((y / 2)) mousemove "$x" "$y"
     sleep 0.2
+    local key
+    for key in "$@"; do # the arrow keys move the pointer by device pixels
+        xdotool key "$key"
+        case $key in
+        Right) x=$((x + 1)) ;;
+        Left) x=$((x - 1)) ;;
+        shift+Down) y=$((y + 10)) ;;
+        shift+Up) y=$((y - 10)) ;;
+        esac
+    done
+    sleep 0.1
     xdotool mouseup 1
     sleep 0.1
     click_logical $((client_x + 9 + 147 + 24)) $((client_y + 127 + 25 + 11)) # 复制 the web form
@@ -51,6 +63,7 @@ for setting in "2 192" "1.5 144" "2 96 QT_SCALE_FACTOR=2"; do
     for target in "2400 1600" "3839 2159" "0 1500" "3839 0" "1234 777"; do
         pick $target
     done
+    pick 2000 1000 Right Right shift+Down Left # lands on a one-pixel line: 2001,1010
     if [ "$scale" = 2 ] && [ -z "${extra:-}" ]; then
         # The measuring window covers the 4K screen and shows it pixel for pixel.
         click_logical $((client_x + 292 + 32)) $((client_y + 179 + 12)) # 屏幕测距
