@@ -80,9 +80,25 @@ private slots:
         QCOMPARE(desktop->CopyBlock({ 5000, 5000, 4, 4 }, outside).pixel(0, 0), outside);
     }
 
+    // The pointer from the server and the block around it, read together; the arrow
+    // keys' nudge moves the pointer by device pixels.
+    void sampleAroundThePointer()
+    {
+        desktop->MovePointerBy(QPoint(100, 50) - desktop->PointerPos());
+        QTRY_COMPARE(desktop->PointerPos(), QPoint(100, 50));
+        const TScreenSample sample = desktop->SampleAroundPointer(QSize(32, 24), qRgb(128, 128, 128));
+        QCOMPARE(sample.Pointer, QPoint(100, 50));
+        QVERIFY(sample.PointerOnScreen && !sample.Refused);
+        QCOMPARE(sample.Block.pixel(16, 12), qRgb(100, 50, 77));
+        QCOMPARE(sample.Block.pixel(0, 0), qRgb(84, 38, 77));
+        desktop->MovePointerBy(QPoint(3, -1));
+        QTRY_COMPARE(desktop->SampleAroundPointer(QSize(32, 24), 0).Block.pixel(16, 12), qRgb(103, 49, 77));
+    }
+
     void screenSizes()
     {
         QCOMPARE(desktop->PrimaryScreenSize(), QSize(1920, 1080));
+        QCOMPARE(desktop->PrimaryScreenPixels(), QRect(0, 0, 1920, 1080));
         QCOMPARE(desktop->VirtualDesktop(), QRect(0, 0, 1920, 1080));
         QCOMPARE(desktop->WorkAreaNear(&pattern), QRect(0, 0, 1920, 1080));
     }

@@ -191,11 +191,9 @@ void TfrmDisplay::paintEvent(QPaintEvent* event)
         return;
     }
     // Device pixels of the canvas onto the device pixels of the window, one to one.
-    const qreal ratio = FDesktop.PrimaryScreenRatio();
     for (const QRect& area : event->region()) {
         const QRect pixels = FDesktop.ToPrimaryPixels(area).intersected(FCanvas.rect());
-        painter.drawImage(QRectF(pixels.x() / ratio, pixels.y() / ratio, pixels.width() / ratio, pixels.height() / ratio),
-            FCanvas, pixels);
+        painter.drawImage(FDesktop.FromPrimaryPixelsF(pixels), FCanvas, pixels);
     }
 }
 

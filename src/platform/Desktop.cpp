@@ -39,10 +39,10 @@ QRect Desktop::ToPrimaryPixels(const QRect& logical) const
         .toAlignedRect();
 }
 
-QRect Desktop::FromPrimaryPixels(const QRect& pixels) const
+QRectF Desktop::FromPrimaryPixelsF(const QRect& pixels) const
 {
     const qreal ratio = PrimaryScreenRatio();
-    return QRectF(pixels.x() / ratio, pixels.y() / ratio, pixels.width() / ratio, pixels.height() / ratio).toAlignedRect();
+    return { pixels.x() / ratio, pixels.y() / ratio, pixels.width() / ratio, pixels.height() / ratio };
 }
 
 namespace {

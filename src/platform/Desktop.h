@@ -74,8 +74,10 @@ public:
     [[nodiscard]] QPoint ToPrimaryPixels(QPointF logical) const;
     // The device pixels a logical rectangle covers.
     [[nodiscard]] QRect ToPrimaryPixels(const QRect& logical) const;
-    // The smallest logical rectangle that covers these device pixels.
-    [[nodiscard]] QRect FromPrimaryPixels(const QRect& pixels) const;
+    // Where these device pixels lie in logical pixels, exactly, and the smallest whole
+    // logical rectangle that covers them.
+    [[nodiscard]] QRectF FromPrimaryPixelsF(const QRect& pixels) const;
+    [[nodiscard]] QRect FromPrimaryPixels(const QRect& pixels) const { return FromPrimaryPixelsF(pixels).toAlignedRect(); }
 };
 
 // The desktop of the running display: X11 when Qt runs on xcb, otherwise (offscreen,

@@ -31,4 +31,24 @@ c=$(position_colour 2450 600)
     fail "no inverted line where the drag went"
 [ "$(screen_colour 2500 600)" = "$(position_colour 2500 600)" ] || fail "the line runs past the release"
 [ "$(screen_colour 2399 600)" = "$(position_colour 2399 600)" ] || fail "the line starts before the press"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+
+# The two monitors at different scales, the primary one at 200 %: picks on both decode
+# to the device pixel under the pointer, and the main window still starts on the primary.
+export QT_SCREEN_SCALE_FACTORS="LEFT=1;RIGHT=2"
+start_app "$1"
+origin=$(xwininfo -id "$win" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { print x "," $NF }')
+[ "$origin" = "1920,0" ] || fail "at mixed scales the main window starts at $origin"
+for target in "1000 700" "3000 900"; do
+    read -r tx ty <<<"$target"
+    xdotool mousemove $((1920 + 2 * (client_x + 220 + 96 + 18))) $((2 * (client_y + 4 + 104 + 17))) mousedown 1
+    xdotool mousemove 2500 500 mousemove "$tx" "$ty"
+    sleep 0.2
+    xdotool mouseup 1
+    sleep 0.1
+    xdotool mousemove $((1920 + 2 * (client_x + 9 + 147 + 24))) $((2 * (client_y + 127 + 25 + 11))) click 1
+    expect_clipboard "$(position_colour "$tx" "$ty")"
+done
+unset QT_SCREEN_SCALE_FACTORS
 echo "monitors: ok"
