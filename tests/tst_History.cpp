@@ -6,8 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -162,6 +167,75 @@ private slots:
         SaveHistoryFile(path, state);
         QVERIFY(QFileInfo(path).isDir());
         QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("HisColors.dat")));
+    }
+
+    // The save writes a new file beside the old one and puts it in its place: no other
+    // file is left in the folder, and the old file's permissions stay.
+    void saveReplacesTheFileWhole()
+    {
+        Write(path, QByteArray(70, 'x'));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        THistoryState state = Defaults();
+        state.Current = { 4, 5, 6 };
+        QVERIFY(SaveHistoryFile(path, state));
+        QCOMPARE(Read(path).left(3), QByteArray("\x04\x05\x06", 3));
+        QCOMPARE(Read(path).mid(59), QByteArray(11, 'x'));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "HisColors.dat" });
+        QCOMPARE(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadUser | QFile::WriteUser);
+    }
+
+    // A FIFO in the file's place is never read or written, so start-up and exit cannot
+    // block on it; the load tells the save to leave it.
+    void fifoIsNeverOpenedForData()
+    {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        THistoryState state = Defaults();
+        state.Current = { 9, 8, 7 };
+        QCOMPARE(LoadHistoryFile(path, state), THistoryLoad::Unusable);
+        QCOMPARE(state.Current, (TRGBColor { 9, 8, 7 }));
+        QVERIFY(!SaveHistoryFile(path, state));
+        QVERIFY(QFileInfo(path).isFile() == false && QFileInfo::exists(path));
+    }
+
+    // A file that is there but cannot be read is not to be replaced by defaults.
+    void unreadableFileIsLeftAlone()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root reads every file");
+        Write(path, FullFile());
+        QFile::setPermissions(path, QFile::WriteOwner);
+        THistoryState state = Defaults();
+        QCOMPARE(LoadHistoryFile(path, state), THistoryLoad::Unusable);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(Read(path), FullFile());
+    }
+
+    // On a full file system the save fails and the old file is whole.
+    void fullDiskKeepsTheOldFile()
+    {
+        QTemporaryDir mountPoint;
+        if (QProcess::execute(QStringLiteral("mount"),
+                { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=64k"),
+                    QStringLiteral("tmpfs"), mountPoint.path() })
+            != 0)
+            QSKIP("cannot mount a small tmpfs here (needs root)");
+        const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), { mountPoint.path() }); });
+        const QString small = mountPoint.filePath(QStringLiteral("HisColors.dat"));
+        Write(small, FullFile());
+        {
+            QFile filler(mountPoint.filePath(QStringLiteral("filler")));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            for (const qsizetype size : { 4096, 1 }) { // pages, then the last bytes
+                const QByteArray chunk(size, 'f');
+                while (filler.write(chunk) == chunk.size()) {
+                }
+            }
+        }
+        THistoryState state = Defaults();
+        state.Current = { 1, 1, 1 };
+        QVERIFY(!SaveHistoryFile(small, state));
+        QCOMPARE(Read(small), FullFile());
+        QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no half-written file left
     }
 
     void fileInAFolderThatIsNotThere()

@@ -1,3 +1,4 @@
+#include "app/SessionEnd.h"
 #include "app/Startup.h"
 #include "app/TintoraApplication.h"
 #include "main/mainRGB.h"
@@ -5,6 +6,20 @@
 #include "platform/FontWarmup.h"
 
 #include <QFont>
+
+#include <cstdlib>
+
+namespace {
+
+// Qt ends the process at once when the display connection breaks (the X server died):
+// the history is written then too, as the window would have written it on closing.
+void SaveHistoryAtExit()
+{
+    if (frmMain)
+        frmMain->SaveHistoryIfPending();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -24,8 +39,13 @@ int main(int argc, char** argv)
     if (!CreateApplicationWindows(*desktop))
         return 1;
 
-    // The main window's close ends the run, also while other windows are open.
+    // The main window's close ends the run, also while other windows are open. The end
+    // of the session closes it the same way: the history is written.
     QObject::connect(frmMain, &TfrmMain::FormClosed, &app, &QCoreApplication::quit);
+    TSessionEnd sessionEnd;
+    QObject::connect(&sessionEnd, &TSessionEnd::EndRequested, frmMain, &QWidget::close);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, frmMain, &QWidget::close);
+    std::atexit(SaveHistoryAtExit);
     frmMain->show();
     const int result = app.exec();
     DestroyApplicationWindows();

@@ -1,8 +1,13 @@
 #include "main/HistoryFile.h"
 
 #include <QFile>
+#include <QSaveFile>
 
+#include <algorithm>
+
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -55,11 +60,20 @@ std::int32_t SlotOrZero(std::int32_t index) { return index >= 0 && index < Histo
 
 } // namespace
 
-void LoadHistoryFile(const QString& path, THistoryState& state)
+THistoryLoad LoadHistoryFile(const QString& path, THistoryState& state)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return;
+    const QByteArray name = QFile::encodeName(path);
+    // Non-blocking, so that a FIFO in the file's place opens at once and is then let go.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        struct stat info {};
+        return ::stat(name.constData(), &info) == 0 ? THistoryLoad::Unusable : THistoryLoad::Read;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return THistoryLoad::Unusable;
+    }
     // Start from the values in place, so a short file replaces only what it holds.
     Bytes bytes = Encode(state);
     std::size_t have = 0;
@@ -73,20 +87,37 @@ void LoadHistoryFile(const QString& path, THistoryState& state)
     state = Decode(bytes);
     state.NextSlot = SlotOrZero(state.NextSlot);
     state.LastSlot = SlotOrZero(state.LastSlot);
+    return THistoryLoad::Read;
 }
 
-void SaveHistoryFile(const QString& path, const THistoryState& state)
+bool SaveHistoryFile(const QString& path, const THistoryState& state)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return;
-    const Bytes bytes = Encode(state);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
-        if (n <= 0)
-            break;
-        done += std::size_t(n);
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray content;
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0) {
+        if (!S_ISREG(info.st_mode))
+            return false;
+        // What a longer file holds after the 59 bytes stays.
+        QFile old(path);
+        if (!old.open(QIODevice::ReadOnly))
+            return false;
+        content = old.readAll();
     }
-    ::close(fd);
+    const Bytes bytes = Encode(state);
+    content.replace(0, std::min<qsizetype>(content.size(), HistoryFileSize),
+        QByteArray(reinterpret_cast<const char*>(bytes.data()), HistoryFileSize));
+
+    QSaveFile file(path);
+    // A folder we may not create files in, holding a file we may write: in place.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // Flushed here: Qt 6.4's commit() ignores a write that fails while it flushes (a
+    // full disk) and puts the empty new file in the old one's place.
+    if (file.write(content) != content.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }

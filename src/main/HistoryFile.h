@@ -25,11 +25,22 @@ struct THistoryState {
 inline constexpr int HistoryFileSize = 59;
 inline constexpr int HistorySlotCount = 16;
 
-// Overlays what the file holds on `state`, byte by byte from the start; a missing
-// file is created empty. A file that cannot be opened changes nothing. Index values
-// outside 0..15 (a damaged or foreign file) become 0, so they never address a slot.
-void LoadHistoryFile(const QString& path, THistoryState& state);
+// What the load found, for the save at exit.
+enum class THistoryLoad {
+    Read, // read (perhaps short or empty), or newly created, or absent: the save may write
+    Unusable, // there, but not readable or not a regular file: the save must leave it alone
+};
 
-// Writes the 59 bytes at the start of the file, creating it when missing and never
-// truncating it. A file that cannot be opened or written keeps its old content.
-void SaveHistoryFile(const QString& path, const THistoryState& state);
+// Overlays what the file holds on `state`, byte by byte from the start; a missing
+// file is created empty. A file that cannot be read changes nothing, and neither does
+// a path that is not a regular file (a FIFO or a device is never read: start-up cannot
+// block on it). Index values outside 0..15 (a damaged or foreign file) become 0, so
+// they never address a slot.
+THistoryLoad LoadHistoryFile(const QString& path, THistoryState& state);
+
+// Writes the 59 bytes over the start of the file's content, keeping what a longer file
+// has after them. The whole content goes to a new file beside it, flushed to disk, that
+// then replaces the old one, so a failure (a full disk) leaves the old file as it was.
+// A path that is not a regular file is never opened. Returns whether the file holds
+// the new bytes.
+bool SaveHistoryFile(const QString& path, const THistoryState& state);

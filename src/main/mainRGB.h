@@ -117,6 +117,9 @@ public:
 
     // Stores FPickedColor in the next slot unless it equals the slot written last.
     void PushHistory();
+    // Writes the history file unless the window's close has written it already; for a
+    // run that ends without the close (the display connection lost).
+    void SaveHistoryIfPending();
 
 signals:
     // The window has closed and saved its history; the run ends with it.
@@ -165,6 +168,8 @@ private:
     std::array<TRGBColor, 16> FHistory {};
     std::int32_t FNextSlot = 0;
     std::int32_t FLastSlot = 0;
+    bool FHistoryFileUsable = true; // the load read the file, made it, or found none
+    bool FHistorySaved = false;
 };
 
 // The main window once created; empty before and after.

@@ -55,7 +55,7 @@ void TfrmMain::LoadHistory()
 {
     try {
         THistoryState state { CurrentColor, FNextSlot, FLastSlot, FHistory };
-        LoadHistoryFile(HistoryPath(), state);
+        FHistoryFileUsable = LoadHistoryFile(HistoryPath(), state) == THistoryLoad::Read;
         CurrentColor = state.Current;
         FNextSlot = state.NextSlot;
         FLastSlot = state.LastSlot;
@@ -65,10 +65,21 @@ void TfrmMain::LoadHistory()
     }
 }
 
+void TfrmMain::SaveHistoryIfPending()
+{
+    if (!FHistorySaved && FHistoryFileUsable)
+        (void)SaveHistoryFile(HistoryPath(), { CurrentColor, FNextSlot, FLastSlot, FHistory });
+    FHistorySaved = true;
+}
+
 void TfrmMain::SaveHistory()
 {
+    FHistorySaved = true;
     try {
-        SaveHistoryFile(HistoryPath(), { CurrentColor, FNextSlot, FLastSlot, FHistory });
+        // A file that was there but could not be read is not replaced by what this run
+        // started from.
+        if (FHistoryFileUsable)
+            (void)SaveHistoryFile(HistoryPath(), { CurrentColor, FNextSlot, FLastSlot, FHistory });
     } catch (const std::exception& error) {
         ShowPlainMessage(error);
     }

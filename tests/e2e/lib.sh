@@ -154,7 +154,8 @@ start_own_server() {
     local size=$1
     shift
     Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset "$@" 3>"$dir/display" >/dev/null 2>&1 &
-    pids+=("$!")
+    xserver_pid=$!
+    pids+=("$xserver_pid")
     wait_for '[ -s "$dir/display" ]' "the private X server did not start"
     export DISPLAY=":$(cat "$dir/display")"
 }
