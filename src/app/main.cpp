@@ -1,4 +1,5 @@
 #include "app/SessionEnd.h"
+#include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "app/TintoraApplication.h"
 #include "main/mainRGB.h"
@@ -29,6 +30,12 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStringLiteral("Fusion"));
 
+    // A second start (a second click on the launcher) brings the running copy's window
+    // back, also from the tray, and ends here.
+    TSingleInstance instance;
+    if (instance.HandOverToRunningCopy())
+        return 0;
+
     fonts.Wait();
     QFont font = QApplication::font();
     font.setFamilies({ QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"), font.family() });
@@ -46,6 +53,7 @@ int main(int argc, char** argv)
     QObject::connect(&sessionEnd, &TSessionEnd::EndRequested, frmMain, &QWidget::close);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, frmMain, &QWidget::close);
     std::atexit(SaveHistoryAtExit);
+    QObject::connect(&instance, &TSingleInstance::ShowRequested, frmMain, &TfrmMain::RestoreFromTray);
     frmMain->show();
     const int result = app.exec();
     DestroyApplicationWindows();

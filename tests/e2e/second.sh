@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# A second start while the program runs: the running window comes back (also from the
+# tray), the second copy ends within seconds, and the first one's history is intact.
+#   second.sh <tintora>
+source "$(dirname "$0")/lib.sh"
+start_own_server 1280x800
+start_tray_host
+start_app "$1"
+wait_for_icon
+
+start_second() {
+    (cd "$dir" && HOME=$dir exec ./tintora) >/dev/null 2>&1 &
+    second=$!
+    pids+=("$second")
+    wait_for '! kill -0 "$second" 2>/dev/null' "the second copy did not end"
+    wait "$second" || fail "the second copy ended with an error"
+}
+
+# Shown: it stays the one window.
+start_second
+[ "$(xdotool search --onlyvisible --name '^Tintora\(' | wc -l)" = 1 ] || fail "two main windows"
+
+# In the tray: the second start brings it back.
+click_client $((9 + 29 + 20)) $((4 + 23 + 9)) # R: 33
+xdotool key ctrl+a type 33
+xdotool mousemove 331 13 click 1 # minimise: to the tray
+wait_for hidden "minimise did not go to the tray"
+start_second
+wait_for shown "the second start did not bring the window back from the tray"
+kill -0 "$app_pid" || fail "the first copy ended"
+
+kill -s TERM "$app_pid"
+wait_for '! kill -0 "$app_pid" 2>/dev/null' "the first copy did not end"
+[ "$(od -An -tx1 -N3 "$dir/HisColors.dat" | tr -d ' \n')" = "21ffff" ] || fail "the first copy's history was not kept"
+echo "second start: ok"
