@@ -1,10 +1,12 @@
 #include "app/dm.h"
 
+#include "app/DataPaths.h"
 #include "app/Errors.h"
 #include "app/TintoraApplication.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 
 TdmMain* dmMain = nullptr;
 
@@ -23,7 +25,10 @@ TdmMain::TdmMain(QObject* parent)
     // A store another program holds locked is reported after a second, not after the
     // driver's default of five seconds during which the window is frozen.
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=1000"));
-    db.setDatabaseName(QStringLiteral("file:%1?mode=rw").arg(QLatin1String(StoreFileName)));
+    // Percent-encoded: a "#" or "?" in a folder's name would otherwise end the path.
+    DataPaths::PrepareUserStore();
+    db.setDatabaseName(
+        QStringLiteral("file:%1?mode=rw").arg(QString::fromUtf8(QUrl::toPercentEncoding(DataPaths::StoreFile(), "/"))));
     // A store that cannot be reached is reported; the module stays, and the next
     // save or browse tries again.
     try {

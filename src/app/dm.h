@@ -19,8 +19,6 @@ public:
     [[nodiscard]] QSqlDatabase Connected();
     [[nodiscard]] bool IsConnected() const;
 
-    // The library file, resolved against the working directory when connecting.
-    static constexpr const char* StoreFileName = "store.lzd";
     static constexpr const char* ConnectionName = "adocMain";
 };
 

@@ -1,6 +1,7 @@
 // The main window's history: the 16-slot ring, its grid and its file.
 #include "main/mainRGB.h"
 
+#include "app/DataPaths.h"
 #include "app/MessageBox.h"
 #include "app/global.h"
 #include "controls/bsSkinDrawGrid.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-QString HistoryPath() { return AppPath + QStringLiteral("HisColors.dat"); }
+QString HistoryPath() { return DataPaths::HistoryFile(); }
 
 void ShowPlainMessage(const std::exception& error)
 {

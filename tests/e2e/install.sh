@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# cmake --install to a fresh prefix: the app's folder, the launcher pointing at it, the
-# command starting the app there (its history file lands in that folder), and a second
-# install keeping the colours already saved.
+# cmake --install to a fresh prefix: the app's folder, the launcher and the command,
+# the icon. The installed copy keeps each user's files in the user's folders (the
+# history in ~/.local/state/tintora, the library in ~/.local/share/tintora, made from
+# the shipped empty one) and writes nothing into the installation, even where it could;
+# a second install keeps the user's colours.
 source "$(dirname "$0")/lib.sh"
 build=$1
 prefix=$dir/prefix
@@ -10,48 +12,39 @@ app=$prefix/lib/tintora
 for f in tintora store.lzd ColorTable.htm tintora.png tray.png; do
     [ -f "$app/$f" ] || fail "missing $app/$f"
 done
+[ -e "$app/tintora.portable" ] && fail "the install carries the build folder's marker"
 launcher=$prefix/share/applications/tintora.desktop
-grep -qx "Path=$app" "$launcher" || fail "launcher: $(grep Path= "$launcher")"
 grep -qx "Exec=$app/tintora" "$launcher" || fail "launcher: $(grep Exec= "$launcher")"
 [ -f "$prefix/share/icons/hicolor/32x32/apps/tintora.png" ] || fail "no icon"
+installed=$(cd "$prefix" && find . -printf '%p %s %T@\n' | sort)
 
-# Started by the command from anywhere, it runs in its folder.
-(cd / && exec "$prefix/bin/tintora") &
+user=$dir/home
+mkdir -p "$user"
+state=$user/.local/state/tintora
+data=$user/.local/share/tintora
+(cd / && HOME=$user XDG_STATE_HOME= XDG_DATA_HOME= exec "$prefix/bin/tintora") &
 pids+=("$!")
-for _ in $(seq 100); do
-    [ -f "$app/HisColors.dat" ] && xdotool search --onlyvisible --name '^Tintora\(' >/dev/null 2>&1 && break
-    sleep 0.1
-done
-[ -f "$app/HisColors.dat" ] || fail "the installed app did not start in its folder"
+first=$!
+wait_for '[ -f "$state/HisColors.dat" ] && xdotool search --onlyvisible --pid "$first" --name "^Tintora\\(" >/dev/null 2>&1' \
+    "the installed app did not start with its history in the user's state folder"
+[ -f "$data/store.lzd" ] || fail "no library of the user's own"
+[ "$(sqlite3 "$data/store.lzd" "SELECT count(*) FROM Colors")" = 0 ] || fail "the user's library is not the empty one"
+xdotool search --onlyvisible --name '^Tintora $' >/dev/null 2>&1 && fail "an error box came up"
+kill -s TERM "$first"
+wait_for '! kill -0 "$first" 2>/dev/null' "the app did not end"
+[ "$(stat -c %s "$state/HisColors.dat")" = 59 ] || fail "the history was not written at the end"
+[ "$(cd "$prefix" && find . -printf '%p %s %T@\n' | sort)" = "$installed" ] || fail "the installation changed while the app ran"
 
-# In a folder nobody may write (immutable, so even root cannot): it starts, says
-# nothing, and keeps no history.
-kill "${pids[-1]}" && wait "${pids[-1]}" 2>/dev/null || true
-rm -f "$app/HisColors.dat"
-if chattr +i "$app" 2>/dev/null; then
-    trap 'chattr -i "$app" 2>/dev/null || true; cleanup' EXIT
-    (cd / && exec "$prefix/bin/tintora") &
-    locked=$!
-    pids+=("$locked")
-    main=""
-    for _ in $(seq 100); do
-        main=$(xdotool search --onlyvisible --pid "$locked" --name '^Tintora\(' 2>/dev/null | head -n 1 || true)
-        [ -n "$main" ] && break
-        sleep 0.1
-    done
-    [ -n "$main" ] || fail "the app did not start in a read-only folder"
-    sleep 0.5
-    xdotool search --onlyvisible --name '^Tintora $' >/dev/null 2>&1 && fail "an error box came up"
-    xdotool mousemove $((client_x + 364 - 12)) 13 click 1 # the frame's close button
-    for _ in $(seq 50); do kill -0 "$locked" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$locked" 2>/dev/null && fail "the app did not end"
-    [ -f "$app/HisColors.dat" ] && fail "a history file appeared in a read-only folder"
-    chattr -i "$app"
-else
-    echo "note: this file system has no immutable folders; the read-only run is skipped"
-fi
+# Another user's folders through the XDG variables.
+(cd / && HOME=$user XDG_STATE_HOME=$dir/xdg-state XDG_DATA_HOME=$dir/xdg-data exec "$prefix/bin/tintora") &
+pids+=("$!")
+second=$!
+wait_for '[ -f "$dir/xdg-state/tintora/HisColors.dat" ] && [ -f "$dir/xdg-data/tintora/store.lzd" ]' \
+    "XDG_STATE_HOME and XDG_DATA_HOME were not followed"
+kill -s TERM "$second"
+wait_for '! kill -0 "$second" 2>/dev/null' "the app did not end"
 
-sqlite3 "$app/store.lzd" "INSERT INTO Colors(Name,RVal,GVal,BVal,Comment) VALUES('kept',1,2,3,'')"
+sqlite3 "$data/store.lzd" "INSERT INTO Colors(Name,RVal,GVal,BVal,Comment) VALUES('kept',1,2,3,'')"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-[ "$(sqlite3 "$app/store.lzd" "SELECT Name FROM Colors")" = "kept" ] || fail "reinstalling lost the library"
+[ "$(sqlite3 "$data/store.lzd" "SELECT Name FROM Colors")" = "kept" ] || fail "reinstalling lost the library"
 echo "install: ok"

@@ -28,6 +28,8 @@ fail() {
 # starts it there.
 start_app() {
     [ "$1" -ef "$dir/tintora" ] || cp "$1" "$dir/tintora"
+    # As run from the build folder: the marker that keeps the files beside the program.
+    [ -f "$dir/tintora.portable" ] || cp "$(dirname "$1")/tintora.portable" "$dir/"
     # As installed: an empty colour library beside the program (without one, a box
     # comes first). The build's pristine copy, not the one a developer has filled.
     [ -f "$dir/store.lzd" ] || cp "$(dirname "$1")/../tests/store-template.lzd" "$dir/store.lzd"
