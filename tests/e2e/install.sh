@@ -9,13 +9,28 @@ build=$1
 prefix=$dir/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 app=$prefix/lib/tintora
-for f in tintora store.lzd ColorTable.htm tintora.png tray.png; do
+for f in tintora store.lzd ColorTable.htm; do
     [ -f "$app/$f" ] || fail "missing $app/$f"
 done
 [ -e "$app/tintora.portable" ] && fail "the install carries the build folder's marker"
-launcher=$prefix/share/applications/tintora.desktop
-grep -qx "Exec=$app/tintora" "$launcher" || fail "launcher: $(grep Exec= "$launcher")"
-[ -f "$prefix/share/icons/hicolor/32x32/apps/tintora.png" ] || fail "no icon"
+[ "$(readlink "$prefix/bin/tintora")" = ../lib/tintora/tintora ] || fail "the command does not point at the program"
+id=example.tintora.Tintora
+launcher=$prefix/share/applications/$id.desktop
+grep -qx "Exec=tintora" "$launcher" || fail "launcher: $(grep Exec= "$launcher")"
+grep -qx "Icon=$id" "$launcher" || fail "launcher: $(grep Icon= "$launcher")"
+for size in 16 32 48 64 128 256; do
+    [ -f "$prefix/share/icons/hicolor/${size}x$size/apps/$id.png" ] || fail "no $size pixel icon"
+done
+[ -f "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
+# DESTDIR staging: every file under the stage, none outside, and all in the manifest.
+DESTDIR=$dir/stage cmake --install "$build" --prefix /usr >/dev/null
+[ -f "$dir/stage/usr/lib/tintora/tintora" ] || fail "DESTDIR staging missed the program"
+while read -r listed; do
+    [ -e "$dir/stage$listed" ] || [ -L "$dir/stage$listed" ] || fail "the manifest lists $listed, not installed"
+done <"$build/install_manifest.txt"
+[ "$(grep -c "" "$build/install_manifest.txt")" = "$(cd "$dir/stage" && find . ! -type d | wc -l)" ] ||
+    fail "the manifest misses installed files"
+cmake --install "$build" --prefix "$prefix" >/dev/null # the manifest back to this prefix
 installed=$(cd "$prefix" && find . -printf '%p %s %T@\n' | sort)
 
 user=$dir/home
