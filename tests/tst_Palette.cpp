@@ -385,8 +385,6 @@ private slots:
             false);
     }
 
-    // "高级调色板" on the main window: OK makes the dialog's colour current (and the
-    // picked colour), cancel changes nothing; the history is not touched.
     // The picker driven by real mouse events on its widget; after many changes of every
     // kind its picture equals one built afresh for the final colour, markers included:
     // no marker is left behind by the XOR pen.
@@ -431,6 +429,8 @@ private slots:
             false);
     }
 
+    // "高级调色板" on the main window: OK makes the dialog's colour current (and the
+    // picked colour), cancel changes nothing; the history is not touched.
     void mainWindowCommand_data()
     {
         QTest::addColumn<bool>("ok");

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +21,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QValidator>
 
 #include <climits>
 

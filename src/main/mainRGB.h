@@ -142,6 +142,8 @@ private:
 
     void LoadHistory();
     void SaveHistory();
+    // The file write both of the above share; marks the history written.
+    void WriteHistoryFile();
     void ShowTrayIcon();
 
     void ChannelEdited(const TbsSkinTrackEdit& editor, std::uint8_t& channel);

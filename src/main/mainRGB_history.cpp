@@ -66,21 +66,25 @@ void TfrmMain::LoadHistory()
     }
 }
 
+void TfrmMain::WriteHistoryFile()
+{
+    FHistorySaved = true;
+    // A file that was there but could not be read is not replaced by what this run
+    // started from.
+    if (FHistoryFileUsable)
+        (void)SaveHistoryFile(HistoryPath(), { CurrentColor, FNextSlot, FLastSlot, FHistory });
+}
+
 void TfrmMain::SaveHistoryIfPending()
 {
-    if (!FHistorySaved && FHistoryFileUsable)
-        (void)SaveHistoryFile(HistoryPath(), { CurrentColor, FNextSlot, FLastSlot, FHistory });
-    FHistorySaved = true;
+    if (!FHistorySaved)
+        WriteHistoryFile();
 }
 
 void TfrmMain::SaveHistory()
 {
-    FHistorySaved = true;
     try {
-        // A file that was there but could not be read is not replaced by what this run
-        // started from.
-        if (FHistoryFileUsable)
-            (void)SaveHistoryFile(HistoryPath(), { CurrentColor, FNextSlot, FLastSlot, FHistory });
+        WriteHistoryFile();
     } catch (const std::exception& error) {
         ShowPlainMessage(error);
     }

@@ -2,7 +2,6 @@
 
 #include "platform/QtScreenGeometry.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 
 #include <X11/Xlib.h>

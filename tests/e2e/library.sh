@@ -7,11 +7,7 @@ source "$(dirname "$0")/lib.sh"
 start_app "$1"
 
 wait_window() { # <title>: waits until a window with that title is shown
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    fail "no window \"$1\""
+    [ -n "$(shown_window "^$1\$")" ] || fail "no window \"$1\""
 }
 wait_gone() {
     for _ in $(seq 50); do
