@@ -26,3 +26,14 @@ void ComposeZoom(QImage& zoom, const QImage& source, QPoint centre, QRgb barColo
     fill(QRect(centre.x(), centre.y() - 8, 3, 19));
     fill(QRect(centre.x() - 8, centre.y(), 19, 3));
 }
+
+QRect PlaceLens(QPoint pointer, QSize size, const QRect& area, int gap)
+{
+    int x = pointer.x() + gap;
+    if (x + size.width() > area.right() + 1)
+        x = pointer.x() - gap - size.width();
+    int y = pointer.y() + gap;
+    if (y + size.height() > area.bottom() + 1)
+        y = pointer.y() - gap - size.height();
+    return { QPoint(x, y), size };
+}

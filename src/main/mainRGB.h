@@ -2,6 +2,7 @@
 
 #include "app/global.h"
 #include "controls/SkinForm.h"
+#include "main/FrozenPicker.h"
 
 #include <QImage>
 #include <QPoint>
@@ -27,6 +28,7 @@ class TbsTrayIcon;
 class TPaintBox;
 class TfrmColorPanel;
 class TbsSkinColorDialog;
+struct TScreenSample;
 
 // The main window: the colour editors and outputs, the eyedropper with its magnifier,
 // the history, and the buttons of every command. It owns the current colour's refresh.
@@ -114,6 +116,10 @@ public:
     void pnlColorMouseUp();
     // During a pick the arrow keys move the pointer one device pixel (Shift: ten).
     bool NudgePointer(const QKeyEvent& key);
+    // Where the screen cannot be read live (a Wayland session), a click on the swatch
+    // freezes the screen and the pick is made in a full-screen view of the picture.
+    void StartFrozenPick();
+    [[nodiscard]] TFrozenPicker* FrozenPicker() const { return FFrozenPicker; }
 
     // Stores FPickedColor in the next slot unless it equals the slot written last.
     void PushHistory();
@@ -140,6 +146,13 @@ private:
     void InitMainWindow();
     void FinishMainWindow();
 
+    // One eyedropper position, from the live screen or the frozen picture.
+    void ShowSample(const TScreenSample& sample);
+    void FrozenPickerReady(const TFrozenScreen& screen);
+    void FrozenPickEnded(bool keep);
+    // The measuring window over a screen frozen by the desktop.
+    void MeasureFrozenScreen();
+
     void LoadHistory();
     void SaveHistory();
     // The file write both of the above share; marks the history written.
@@ -162,6 +175,15 @@ private:
     QPoint FCursorPos { 0, 0 };
     bool FPicking = false;
     bool FReadRefused = false; // this pick met a display that refuses every read
+    bool FClickPending = false; // a press on the swatch that a release makes a click
+    bool FFreezing = false; // a frozen screen was asked for and has not come yet
+    QPointer<TFrozenPicker> FFrozenPicker;
+    // What the window showed before a frozen pick, for the way back when it is given up.
+    struct TBeforePick {
+        TColor Picked = 0;
+        QImage Zoom;
+        QString Position;
+    } FBeforePick;
     QPoint FZoomCenter { 0, 0 };
     QPoint FZoomHalfSrc { 0, 0 };
     QPoint FZoomCursorPos { 0, 0 };

@@ -2,6 +2,7 @@
 // the tray icon, and the About box.
 #include "about/About.h"
 #include "app/Guarded.h"
+#include "app/MessageBox.h"
 #include "controls/bsTrayIcon.h"
 #include "main/mainRGB.h"
 #include "measure/Display.h"
@@ -14,11 +15,15 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 
 #include <memory>
 
 namespace {
+
+// How long a hidden window is given to leave the screen before a screenshot is asked for.
+constexpr int SettleBeforeScreenshotMs = 150;
 
 QAction* MakeAction(QObject* owner, const char* name, const QString& caption)
 {
@@ -131,6 +136,10 @@ void TfrmMain::bsSkinButton5Click()
 
 void TfrmMain::bsSkinButton11Click()
 {
+    if (!FDesktop.ReadsLive() && !(frmDisplay && frmDisplay->isVisible())) {
+        MeasureFrozenScreen();
+        return;
+    }
     hide();
     if (!frmDisplay)
         frmDisplay = new TfrmDisplay(FDesktop);
@@ -142,6 +151,29 @@ void TfrmMain::bsSkinButton11Click()
     } else {
         frmDisplay->show();
     }
+}
+
+void TfrmMain::MeasureFrozenScreen()
+{
+    if (FFreezing)
+        return;
+    FFreezing = true;
+    hide();
+    // The desktop takes the window off the screen at its next frame; ask after that.
+    QTimer::singleShot(SettleBeforeScreenshotMs, this, [this] {
+        FDesktop.FreezeScreen(Desktop::TFreezeScope::PrimaryScreen, this, [this](const TFreezeResult& result) {
+            FFreezing = false;
+            if (!result.Ok()) {
+                show();
+                ShowMessageBox(result.Error, TMsgDlgType::mtInformation, mbOK);
+                return;
+            }
+            if (!frmDisplay)
+                frmDisplay = new TfrmDisplay(FDesktop);
+            connect(frmDisplay, &TfrmDisplay::FormClosed, this, &QWidget::show, Qt::UniqueConnection);
+            frmDisplay->ShowFrozen(result.Screen);
+        });
+    });
 }
 
 void TfrmMain::bsSkinButton6Click()

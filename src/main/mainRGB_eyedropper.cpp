@@ -1,9 +1,12 @@
 // The main window's eyedropper: press on the swatch, drag anywhere on the screen, and
-// every move samples the pixel under the pointer and redraws the magnifier.
+// every move samples the pixel under the pointer and redraws the magnifier. Where the
+// screen cannot be read live, a click on the swatch freezes it instead, and the moves
+// come from the full-screen view of the picture.
 #include "main/mainRGB.h"
 
 #include "app/MessageBox.h"
 #include "controls/PaintBox.h"
+#include "main/FrozenPicker.h"
 #include "main/Magnifier.h"
 #include "platform/Desktop.h"
 
@@ -47,6 +50,10 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmMain::pnlColorMouseDown()
 {
+    if (!FDesktop.ReadsLive()) {
+        FClickPending = true;
+        return;
+    }
     FPicking = true;
     FReadRefused = false;
     // The arrow keys nudge the pointer while the button is held.
@@ -65,6 +72,11 @@ void TfrmMain::pnlColorMouseMove()
         FReadRefused = true;
         return;
     }
+    ShowSample(sample);
+}
+
+void TfrmMain::ShowSample(const TScreenSample& sample)
+{
     FCursorPos = sample.Pointer;
     lblMousePos->setText(QStringLiteral("X:%1 ,Y:%2 ").arg(FCursorPos.x()).arg(FCursorPos.y()));
     const QRgb centre = sample.Block.pixel(FZoomHalfSrc);
@@ -107,6 +119,11 @@ bool TfrmMain::NudgePointer(const QKeyEvent& key)
 
 void TfrmMain::pnlColorMouseUp()
 {
+    if (FClickPending) {
+        FClickPending = false;
+        StartFrozenPick();
+        return;
+    }
     if (!FPicking)
         return;
     FPicking = false;
@@ -119,4 +136,49 @@ void TfrmMain::pnlColorMouseUp()
         return;
     }
     PushHistory();
+}
+
+void TfrmMain::StartFrozenPick()
+{
+    if (FFreezing || FFrozenPicker)
+        return;
+    FFreezing = true;
+    FDesktop.FreezeScreen(Desktop::TFreezeScope::WholeDesktop, this, [this](const TFreezeResult& result) {
+        FFreezing = false;
+        if (!result.Ok()) {
+            ShowMessageBox(result.Error, TMsgDlgType::mtInformation, mbOK);
+            return;
+        }
+        FrozenPickerReady(result.Screen);
+    });
+}
+
+void TfrmMain::FrozenPickerReady(const TFrozenScreen& screen)
+{
+    FBeforePick = { FPickedColor, FZoomBmp, lblMousePos->text() };
+    FFrozenPicker = new TFrozenPicker(screen, this);
+    connect(FFrozenPicker, &TFrozenPicker::Moved, this,
+        [this](QPoint pixel) { ShowSample(FFrozenPicker->Screen().SampleAt(pixel, FZoomSrcSize, OffScreenGrey)); });
+    connect(FFrozenPicker, &TFrozenPicker::Picked, this, [this] { FrozenPickEnded(true); });
+    connect(FFrozenPicker, &TFrozenPicker::Cancelled, this, [this] { FrozenPickEnded(false); });
+    // Where the pointer is cannot be known before it moves over the view: start in the
+    // middle of the primary monitor.
+    FFrozenPicker->Show(QRectF(FDesktop.PrimaryScreen()).center());
+}
+
+void TfrmMain::FrozenPickEnded(bool keep)
+{
+    FFrozenPicker->deleteLater();
+    FFrozenPicker = nullptr;
+    if (keep) {
+        PushHistory();
+        return;
+    }
+    // Given up: the colour, the magnifier and the position from before come back.
+    FPickedColor = FBeforePick.Picked;
+    TakeColor();
+    UpdateViews();
+    FZoomBmp = FBeforePick.Zoom;
+    lblMousePos->setText(FBeforePick.Position);
+    pbCaptureScreen->update();
 }

@@ -8,11 +8,14 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
+#include <QWindow>
 #include <QToolButton>
 
 #include <cmath>
@@ -151,14 +154,36 @@ void TfrmDisplay::showEvent(QShowEvent* event)
         FormShow();
 }
 
+void TfrmDisplay::ShowFrozen(const TFrozenScreen& screen)
+{
+    // Already frozen (the desktop's screenshot, taken before this window existed): cover
+    // the monitor it shows and start.
+    FFrozen = screen;
+    PrepareDisplay();
+    ShowFrozenCopy();
+    if (QScreen* monitor = QGuiApplication::screenAt(screen.Logical.center()); monitor) {
+        create();
+        windowHandle()->setScreen(monitor);
+    }
+    showFullScreen();
+}
+
 void TfrmDisplay::FormShow()
 {
+    FFrozen.Logical = FDesktop.PrimaryScreen();
     PrepareDisplay();
     // The main window was hidden just before: let the server take it off the screen
     // and the programs below redraw, then copy.
     FDesktop.Flush();
     QThread::msleep(SettleMs);
     CaptureScreen();
+    ShowFrozenCopy();
+}
+
+void TfrmDisplay::ShowFrozenCopy()
+{
+    FSnapshot = FFrozen.Image;
+    FCanvas = FSnapshot;
     const QSize screen = FSnapshot.size();
     lblScreen->setText(QStringLiteral("当前屏幕分辨率：%1 × %2").arg(screen.width()).arg(screen.height()));
     FSnapshotReady = true;
@@ -168,8 +193,7 @@ void TfrmDisplay::PrepareDisplay()
 {
     // The window covers the primary monitor wherever it is; the snapshot and every
     // position on it are in the monitor's device pixels, shown one to one.
-    setGeometry(FDesktop.PrimaryScreen());
-    FSnapshot = QImage(FDesktop.PrimaryScreenPixels().size(), QImage::Format_RGB32);
+    setGeometry(FFrozen.Logical);
     FZoomBmp = QImage(pbCaptureScreen->width(), pbCaptureScreen->height(), QImage::Format_RGB32);
     FZoomBmp.fill(ZoomBackground);
     FZoomSrcSize = QSize(32, 24);
@@ -179,8 +203,27 @@ void TfrmDisplay::PrepareDisplay()
 
 void TfrmDisplay::CaptureScreen()
 {
-    FSnapshot = FDesktop.Snapshot(FDesktop.PrimaryScreenPixels());
-    FCanvas = FSnapshot;
+    // A live screen answers at once.
+    FDesktop.FreezeScreen(Desktop::TFreezeScope::PrimaryScreen, this, [this](const TFreezeResult& result) {
+        if (result.Ok())
+            FFrozen = result.Screen;
+    });
+    if (FFrozen.Image.isNull()) {
+        FFrozen.Image = QImage(FDesktop.PrimaryScreenPixels().size(), QImage::Format_RGB32);
+        FFrozen.Image.fill(Qt::black);
+    }
+}
+
+QPoint TfrmDisplay::PixelOf(QPointF local) const { return FFrozen.PixelAt(local + FFrozen.Logical.topLeft()); }
+
+QRect TfrmDisplay::PixelsOf(const QRect& local) const
+{
+    return FFrozen.PixelsOf(local.translated(FFrozen.Logical.topLeft()));
+}
+
+QRectF TfrmDisplay::LocalOf(const QRect& pixels) const
+{
+    return FFrozen.LogicalOf(pixels).translated(-FFrozen.Logical.topLeft());
 }
 
 void TfrmDisplay::paintEvent(QPaintEvent* event)
@@ -192,14 +235,14 @@ void TfrmDisplay::paintEvent(QPaintEvent* event)
     }
     // Device pixels of the canvas onto the device pixels of the window, one to one.
     for (const QRect& area : event->region()) {
-        const QRect pixels = FDesktop.ToPrimaryPixels(area).intersected(FCanvas.rect());
-        painter.drawImage(FDesktop.FromPrimaryPixelsF(pixels), FCanvas, pixels);
+        const QRect pixels = PixelsOf(area).intersected(FCanvas.rect());
+        painter.drawImage(LocalOf(pixels), FCanvas, pixels);
     }
 }
 
-void TfrmDisplay::mousePressEvent(QMouseEvent* event) { FormMouseDown(FDesktop.ToPrimaryPixels(event->position())); }
+void TfrmDisplay::mousePressEvent(QMouseEvent* event) { FormMouseDown(PixelOf(event->position())); }
 
-void TfrmDisplay::mouseMoveEvent(QMouseEvent* event) { FormMouseMove(FDesktop.ToPrimaryPixels(event->position())); }
+void TfrmDisplay::mouseMoveEvent(QMouseEvent* event) { FormMouseMove(PixelOf(event->position())); }
 
 void TfrmDisplay::mouseReleaseEvent(QMouseEvent*) { FormMouseUp(); }
 
@@ -225,7 +268,7 @@ void TfrmDisplay::FormMouseUp() { FDragging = false; }
 void TfrmDisplay::InvertRubberLine()
 {
     for (const QRect& changed : MeasureRules::InvertLine(FCanvas, FStartPos, FEndPos))
-        update(FDesktop.FromPrimaryPixels(changed));
+        update(LocalOf(changed).toAlignedRect());
 }
 
 void TfrmDisplay::DrawRubberLine()
@@ -259,15 +302,15 @@ void TfrmDisplay::DrawZoom()
     if (!inside.isEmpty())
         painter.drawImage(inside.topLeft() - source.topLeft(), FCanvas, inside);
     if (sepRuler->isVisible()) {
-        const QRect panelPixels = FDesktop.ToPrimaryPixels(sepRuler->geometry());
+        const QRect panelPixels = PixelsOf(sepRuler->geometry());
         const QRect overlap = panelPixels.intersected(source);
         if (!overlap.isEmpty()) {
             // The panel drawn at the screen's scale, only where the block needs it.
             QImage panel(panelPixels.size(), QImage::Format_RGB32);
-            panel.setDevicePixelRatio(FDesktop.PrimaryScreenRatio());
+            panel.setDevicePixelRatio(FFrozen.ScaleX());
             panel.fill(ZoomBackground);
             // render() puts the region's corner at the offset given: at its own place.
-            const QRect region = FDesktop.FromPrimaryPixels(overlap.translated(-panelPixels.topLeft()));
+            const QRect region = FFrozen.LogicalOf(overlap.translated(-panelPixels.topLeft())).translated(-FFrozen.Logical.topLeft()).toAlignedRect();
             sepRuler->render(&panel, region.topLeft(), QRegion(region));
             painter.drawImage(QRectF(overlap.translated(-source.topLeft())), panel,
                 QRectF(overlap.translated(-panelPixels.topLeft())));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FrozenScreen.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QSize>
@@ -63,6 +65,9 @@ public:
     [[nodiscard]] const QImage& ZoomBitmap() const { return FZoomBmp; }
     [[nodiscard]] bool SnapshotReady() const { return FSnapshotReady; }
 
+    // Shows the window over a screen frozen beforehand (the desktop's screenshot).
+    void ShowFrozen(const TFrozenScreen& screen);
+
     void FormMouseDown(QPoint at);
     void FormMouseMove(QPoint at);
     void FormMouseUp();
@@ -86,6 +91,11 @@ private:
     void FormShow();
     void PrepareDisplay();
     void CaptureScreen();
+    void ShowFrozenCopy();
+    // Between the window's logical pixels and the copy's device pixels.
+    [[nodiscard]] QPoint PixelOf(QPointF local) const;
+    [[nodiscard]] QRect PixelsOf(const QRect& local) const;
+    [[nodiscard]] QRectF LocalOf(const QRect& pixels) const;
     void DrawZoom();
     void EraseRubberLine();
     void DrawRubberLine();
@@ -93,6 +103,7 @@ private:
     void InvertRubberLine();
 
     Desktop& FDesktop;
+    TFrozenScreen FFrozen;
     QImage FSnapshot;
     QImage FCanvas;
     QPoint FStartPos { 0, 0 };

@@ -1,5 +1,6 @@
 #include "platform/Desktop.h"
 
+#include "platform/PortalDesktop.h"
 #include "platform/QtScreenGeometry.h"
 #include "platform/X11Desktop.h"
 
@@ -19,6 +20,15 @@ TScreenSample Desktop::SampleAroundPointer(QSize size, QRgb outside) const
 }
 
 void Desktop::MovePointerBy(QPoint delta) const { QCursor::setPos(QCursor::pos() + delta); }
+
+void Desktop::FreezeScreen(TFreezeScope scope, QObject*, TFreezeDone done) const
+{
+    TFreezeResult result;
+    const QRect logical = scope == TFreezeScope::PrimaryScreen ? PrimaryScreen() : VirtualDesktop();
+    const QRect pixels = scope == TFreezeScope::PrimaryScreen ? PrimaryScreenPixels() : ToPrimaryPixels(logical);
+    result.Screen = { Snapshot(pixels), logical };
+    done(result);
+}
 
 qreal Desktop::PrimaryScreenRatio() const
 {
@@ -90,7 +100,10 @@ public:
 
 std::unique_ptr<Desktop> CreateDesktop()
 {
-    if (auto x11 = CreateX11Desktop())
-        return x11;
-    return std::make_unique<QtDesktop>();
+    std::unique_ptr<Desktop> desktop = CreateX11Desktop();
+    if (!desktop)
+        desktop = std::make_unique<QtDesktop>();
+    if (InWaylandSession())
+        return CreatePortalDesktop(std::move(desktop));
+    return desktop;
 }

@@ -1,28 +1,31 @@
 #pragma once
 
+#include "platform/FrozenScreen.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+class QObject;
 class QWidget;
 
-// One eyedropper sample: the pointer and the block of screen around it, read at the
-// same instant.
-struct TScreenSample {
-    QPoint Pointer; // device pixels
-    // The block asked for, its pixel (width / 2, height / 2) under the pointer's hot
-    // spot; what lies outside every screen is the fill colour.
-    QImage Block;
-    bool PointerOnScreen = true; // the pointer's own pixel is a screen pixel
-    bool Refused = false; // the display would not let the screen be read at all
-};
-
 // Everything the application needs from the screen it runs on. The X11 implementation
-// is the only code that talks to the display server; tests use FakeDesktop.
+// and the screenshot portal are the only code that talks to the display server or the
+// desktop; tests use FakeDesktop.
+//
+// The same pixels come from two sources. A live screen (X11) can be read anywhere at any
+// moment, and the pointer followed across it: the eyedropper reads around the pointer
+// on every move (`SampleAroundPointer`). A frozen screen (`FreezeScreen`) is one still
+// picture with its place on the desktop; everything after is done on the picture. The
+// measuring window always works on one. In a Wayland session, where a program may
+// neither read the screen nor follow the pointer outside its own windows, it is the
+// only source (`ReadsLive` is false): the picture comes from the desktop's screenshot
+// service, and the eyedropper picks in a view of it instead of on the live screen.
 //
 // Two kinds of pixel meet here. The screen is read, and positions are shown to the
 // user, in device pixels: the numbers a screenshot of the screen has. Windows are
@@ -52,6 +55,14 @@ public:
 
     // A large copy (the whole screen at once), by the fastest means the display has.
     [[nodiscard]] virtual QImage Snapshot(const QRect& area) const { return CopyBlock(area, qRgb(0, 0, 0)); }
+    // Whether the screen can be read, and the pointer followed, anywhere at any time.
+    [[nodiscard]] virtual bool ReadsLive() const { return true; }
+    enum class TFreezeScope { PrimaryScreen, WholeDesktop };
+    using TFreezeDone = std::function<void(const TFreezeResult&)>;
+    // A still copy of the primary monitor or of the whole desktop. A live screen answers
+    // at once; the screenshot service later, on the event loop, and not at all once
+    // `context` is gone.
+    virtual void FreezeScreen(TFreezeScope scope, QObject* context, TFreezeDone done) const;
     // Waits until the display server has carried out every request sent so far (a
     // window hidden is really gone from the screen).
     virtual void Flush() const { }
@@ -80,6 +91,7 @@ public:
     [[nodiscard]] QRect FromPrimaryPixels(const QRect& pixels) const { return FromPrimaryPixelsF(pixels).toAlignedRect(); }
 };
 
-// The desktop of the running display: X11 when Qt runs on xcb, otherwise (offscreen,
-// Wayland without XWayland) one that reads through Qt's screen grabbing.
+// The desktop of the running display: X11 when Qt runs on xcb, otherwise one that reads
+// through Qt's screen grabbing (offscreen); in a Wayland session, natively or through
+// XWayland, the screen is frozen through the desktop's screenshot portal.
 [[nodiscard]] std::unique_ptr<Desktop> CreateDesktop();

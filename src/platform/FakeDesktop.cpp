@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <utility>
+
 FakeDesktop::FakeDesktop(QSize size, QRgb fill)
     : Screen(size, QImage::Format_RGB32)
     , Primary(size)
@@ -54,4 +56,17 @@ QRect FakeDesktop::WorkAreaNear(const QWidget* widget) const
             best = &area;
     }
     return *best;
+}
+
+void FakeDesktop::FreezeScreen(TFreezeScope scope, QObject* context, TFreezeDone done) const
+{
+    ++const_cast<FakeDesktop*>(this)->FreezeRequests;
+    if (Live) {
+        Desktop::FreezeScreen(scope, context, std::move(done));
+        return;
+    }
+    TFreezeResult result = FreezeAnswer;
+    if (result.Ok() && scope == TFreezeScope::PrimaryScreen)
+        result.Screen = result.Screen.Part(PrimaryScreen());
+    done(result);
 }

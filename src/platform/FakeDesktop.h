@@ -17,10 +17,17 @@ public:
     // its origin, as Qt keeps them).
     qreal Ratio = 1.0;
     bool RefuseReads = false; // a display that lets nothing be read
+    // A desktop that hands out only still pictures (a Wayland session): what asking for
+    // one gives. The primary-monitor scope gets Frozen.Part(PrimaryScreen()).
+    bool Live = true;
+    TFreezeResult FreezeAnswer;
+    int FreezeRequests = 0;
     QList<QRect> WorkAreas; // nearest by centre distance; empty: the primary screen
 
     explicit FakeDesktop(QSize size = { 1920, 1080 }, QRgb fill = 0xFF000000);
 
+    [[nodiscard]] bool ReadsLive() const override { return Live; }
+    void FreezeScreen(TFreezeScope scope, QObject* context, TFreezeDone done) const override;
     [[nodiscard]] QPoint PointerPos() const override { return Pointer; }
     [[nodiscard]] TScreenSample SampleAroundPointer(QSize size, QRgb outside) const override;
     void MovePointerBy(QPoint delta) const override { const_cast<FakeDesktop*>(this)->Pointer += delta; }

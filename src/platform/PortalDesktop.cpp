@@ -1,0 +1,210 @@
+#include "platform/PortalDesktop.h"
+
+#include "platform/QtScreenGeometry.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include <utility>
+
+namespace {
+
+constexpr auto PortalService = "org.freedesktop.portal.Desktop";
+constexpr auto PortalPath = "/org/freedesktop/portal/desktop";
+constexpr auto ScreenshotInterface = "org.freedesktop.portal.Screenshot";
+constexpr auto RequestInterface = "org.freedesktop.portal.Request";
+
+// The desktop may first ask the user; after this long without an answer, give up.
+constexpr int AnswerTimeoutMs = 60000;
+
+QString Failure(const char* reason) { return QStringLiteral("无法截取屏幕：") + QString::fromUtf8(reason); }
+
+// Screenshot files the portal leaves in a temporary folder are ours to remove: a copy of
+// the screen should not outlive the pick. Files it saved elsewhere (a desktop that keeps
+// screenshots in the user's pictures) are left where the desktop put them.
+void RemoveIfTemporary(const QString& path)
+{
+    const QString folder = QFileInfo(path).canonicalPath();
+    for (const QString& temporary : { QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp") }) {
+        const QString canonical = QFileInfo(temporary).canonicalFilePath();
+        if (!canonical.isEmpty() && (folder == canonical || folder.startsWith(canonical + QLatin1Char('/')))) {
+            QFile::remove(path);
+            return;
+        }
+    }
+}
+
+// One screenshot request, from the call until the portal's Response signal (or an error,
+// or the timeout); then it hands over the result and deletes itself.
+class TScreenshotRequest final : public QObject {
+    Q_OBJECT
+
+public:
+    TScreenshotRequest(QRect desktop, QRect part, QObject* context, Desktop::TFreezeDone done)
+        : FDesktop(desktop)
+        , FPart(part)
+        , FContext(context)
+        , FDone(std::move(done))
+    {
+    }
+
+    void Start()
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected()) {
+            Finish(Failure("没有可用的桌面会话总线（D-Bus），无法请求桌面截屏。"));
+            return;
+        }
+        // The request's object path is known before the call (the sender's name and our
+        // token), so the answer is listened for first and cannot be missed.
+        static int serial = 0;
+        const QString token = QStringLiteral("tintora%1").arg(++serial);
+        QString sender = bus.baseService().mid(1);
+        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+        FRequestPath = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
+        bus.connect(QString::fromLatin1(PortalService), FRequestPath, QString::fromLatin1(RequestInterface),
+            QStringLiteral("Response"), this, SLOT(Response(uint, QVariantMap)));
+
+        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(PortalService),
+            QString::fromLatin1(PortalPath), QString::fromLatin1(ScreenshotInterface), QStringLiteral("Screenshot"));
+        const QVariantMap options {
+            { QStringLiteral("handle_token"), token },
+            { QStringLiteral("interactive"), false },
+            { QStringLiteral("modal"), true },
+        };
+        call << QString() << options;
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* reply) {
+            reply->deleteLater();
+            if (reply->isError())
+                Finish(Failure("桌面没有提供截屏服务（xdg-desktop-portal）。请安装与桌面相应的 xdg-desktop-portal 组件后再试。"));
+        });
+        QTimer::singleShot(AnswerTimeoutMs, this, [this] { Finish(Failure("桌面的截屏服务没有回应。")); });
+    }
+
+private slots:
+    void Response(uint response, const QVariantMap& results)
+    {
+        if (response != 0) {
+            Finish(Failure("桌面拒绝了截屏请求。要取色或测距，请在桌面的隐私设置中允许本程序截取屏幕。"));
+            return;
+        }
+        const QUrl uri(results.value(QStringLiteral("uri")).toString());
+        const QString path = uri.toLocalFile();
+        QImage image(path);
+        if (!path.isEmpty())
+            RemoveIfTemporary(path);
+        if (image.isNull()) {
+            Finish(Failure("无法读取桌面提供的截屏文件。"));
+            return;
+        }
+        TFreezeResult result;
+        result.Screen = { image.convertToFormat(QImage::Format_RGB32), FDesktop };
+        if (FPart != FDesktop)
+            result.Screen = result.Screen.Part(FPart);
+        Finish(std::move(result));
+    }
+
+private:
+    void Finish(const QString& error)
+    {
+        TFreezeResult result;
+        result.Error = error;
+        Finish(std::move(result));
+    }
+
+    void Finish(TFreezeResult result)
+    {
+        if (FFinished)
+            return;
+        FFinished = true;
+        QDBusConnection::sessionBus().disconnect(QString::fromLatin1(PortalService), FRequestPath,
+            QString::fromLatin1(RequestInterface), QStringLiteral("Response"), this, SLOT(Response(uint, QVariantMap)));
+        deleteLater();
+        if (FContext)
+            FDone(result);
+    }
+
+    QRect FDesktop;
+    QRect FPart;
+    QPointer<QObject> FContext;
+    Desktop::TFreezeDone FDone;
+    QString FRequestPath;
+    bool FFinished = false;
+};
+
+class PortalDesktop final : public Desktop {
+public:
+    explicit PortalDesktop(std::unique_ptr<Desktop> windowing)
+        : FWindowing(std::move(windowing))
+    {
+    }
+
+    bool ReadsLive() const override { return false; }
+
+    void FreezeScreen(TFreezeScope scope, QObject* context, TFreezeDone done) const override
+    {
+        const QRect desktop = QtScreenGeometry::VirtualDesktop();
+        const QRect part = scope == TFreezeScope::PrimaryScreen ? PrimaryScreen() : desktop;
+        auto* request = new TScreenshotRequest(desktop, part, context, std::move(done));
+        request->Start();
+    }
+
+    // Nothing on the screen can be read directly in this session.
+    QPoint PointerPos() const override { return FWindowing->PointerPos(); }
+    TScreenSample SampleAroundPointer(QSize size, QRgb outside) const override
+    {
+        TScreenSample sample;
+        sample.Pointer = PointerPos();
+        sample.Block = QImage(size, QImage::Format_RGB32);
+        sample.Block.fill(outside);
+        sample.Refused = true;
+        return sample;
+    }
+    void MovePointerBy(QPoint delta) const override { FWindowing->MovePointerBy(delta); }
+    std::uint32_t PixelAt(QPoint) const override { return 0xFFFFFFFFu; }
+    QImage CopyBlock(const QRect& area, QRgb outside) const override
+    {
+        QImage block(area.size(), QImage::Format_RGB32);
+        block.fill(outside);
+        return block;
+    }
+    void Flush() const override { FWindowing->Flush(); }
+
+    QRect PrimaryScreen() const override { return FWindowing->PrimaryScreen(); }
+    QRect PrimaryScreenPixels() const override { return FWindowing->PrimaryScreenPixels(); }
+    QRect VirtualDesktop() const override { return FWindowing->VirtualDesktop(); }
+    QRect WorkAreaNear(const QWidget* widget) const override { return FWindowing->WorkAreaNear(widget); }
+
+private:
+    std::unique_ptr<Desktop> FWindowing;
+};
+
+} // namespace
+
+bool InWaylandSession()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland")))
+        return true;
+    if (platform != QLatin1String("xcb"))
+        return false; // offscreen and the like: no desktop at all
+    return qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")
+        || !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty();
+}
+
+std::unique_ptr<Desktop> CreatePortalDesktop(std::unique_ptr<Desktop> windowing)
+{
+    return std::make_unique<PortalDesktop>(std::move(windowing));
+}
+
+#include "PortalDesktop.moc"

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/Desktop.h"
+
+// A Wayland session: Qt runs on Wayland itself, or on X11 through XWayland, where the
+// X server shows only the X programs and refuses to let the screen be read.
+[[nodiscard]] bool InWaylandSession();
+
+// The desktop of a Wayland session: windows are placed and screens measured through
+// `windowing` (Qt's or XWayland's view); the screen is read only as a frozen screen,
+// through the xdg-desktop-portal Screenshot interface on the session bus.
+[[nodiscard]] std::unique_ptr<Desktop> CreatePortalDesktop(std::unique_ptr<Desktop> windowing);

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Picking on a Wayland desktop: a click on the swatch freezes the screen through the
+# desktop portal; the pick is made in the frozen view. Two terminals side by side in
+# known colours meet at device pixel 960 at every scale; each pick must give the
+# screenshot's pixel under the pointer's hot spot, in the middle of a colour and on
+# either side of the edge, at output scales 1, 2 and 1.5. Also: the arrow keys move the
+# pick by one pixel, Esc and the right button give up and keep the colour from before.
+#   pick.sh <tintora> <wl_pointer>
+source "$(dirname "$0")/session.sh"
+
+start_desktop 1
+output HEADLESS-1 1 0 0
+colour_window left ff8000
+colour_window right 0080ff
+start_pointer
+
+# device <logical> <scale>: the device pixel under a logical position. Qt hands a
+# Wayland program whole logical pixels, so the pointer is placed on whole ones; the
+# arrow keys reach the device pixels between them.
+device() { awk -v p="$1" -v s="$2" 'BEGIN { printf "%d", int(p * s + 0.0001) }'; }
+
+# pick <x> <y> <keys...>: a frozen pick at that logical position, the keys pressed
+# (wtype) before the left click; sets picked_x, picked_y to the device pixel aimed at.
+pick() {
+    local x=$1 y=$2
+    shift 2
+    click_main $swatch_x $swatch_y
+    wait_frozen
+    pointer move "$x" "$y"
+    picked_x=$(device "$x" "$scale")
+    picked_y=$(device "$y" "$scale")
+    local key
+    for key in "$@"; do
+        wtype -k "$key"
+        case $key in
+        Right) picked_x=$((picked_x + 1)) ;;
+        Left) picked_x=$((picked_x - 1)) ;;
+        esac
+    done
+    sleep 0.2
+    pointer click left
+    wait_for '[ "$(frozen_views)" -eq 0 ]' "the frozen view did not close after the click"
+}
+
+# expect_pick <#RRGGBB>: the current colour (through 复制 and the clipboard) is that
+# colour, and the screen's pixel where the pick aimed.
+expect_pick() {
+    local on_screen
+    on_screen=$(shot_colour "$picked_x" "$picked_y")
+    [ "$on_screen" = "$1" ] || fail "scale $scale: device pixel $picked_x,$picked_y is $on_screen on screen, not $1"
+    click_main $copy_web_x $copy_web_y
+    expect_clipboard "$1"
+}
+
+# The colour is still the one from before a pick given up.
+expect_current() {
+    click_main $copy_web_x $copy_web_y
+    expect_clipboard "$1"
+}
+
+for scale in ${TINTORA_WL_SCALES:-1 2 1.5}; do
+    echo "scale $scale"
+    output HEADLESS-1 "$scale" 0 0
+    start_app
+    width=$(swaymsg -t get_outputs | jq '.[0].rect.width')
+    # Out of the way of the targets: the main window in the top right corner.
+    swaymsg "[pid=$app_pid] move position $((width - 460)) 0" >/dev/null
+    sleep 0.3
+    shot
+    [ "$(shot_colour 480 800)" = "#FF8000" ] || fail "scale $scale: the left terminal is not orange on screen"
+    [ "$(shot_colour 959 800)" = "#FF8000" ] || fail "scale $scale: device pixel 959 is not the left colour"
+    [ "$(shot_colour 960 800)" = "#0080FF" ] || fail "scale $scale: device pixel 960 is not the right colour"
+
+    half=$((width / 2)) # the edge: device pixel 960 at every scale
+    y=$(($(swaymsg -t get_outputs | jq '.[0].rect.height') * 3 / 4))
+    pick $((half / 2)) "$y"
+    expect_pick "#FF8000"
+    pick "$half" "$y"
+    [ "$picked_x" -eq 960 ] || fail "scale $scale: the edge is not at device pixel 960"
+    expect_pick "#0080FF"
+    # One device pixel inside the left colour, reached with the arrow keys where the
+    # pointer cannot land; the click where the pointer already is keeps the pick there.
+    keys=()
+    for ((i = $(device $((half - 1)) "$scale"); i < 959; i++)); do keys+=(Right); done
+    pick $((half - 1)) "$y" "${keys[@]}"
+    [ "$picked_x" -eq 959 ] || fail "scale $scale: the keys did not reach device pixel 959"
+    expect_pick "#FF8000"
+    pick $((half - 1)) "$y" "${keys[@]}" Right
+    expect_pick "#0080FF"
+    pick "$half" $((y + 1)) Left
+    expect_pick "#FF8000"
+
+    # Given up with Esc, and with the right button: the colour from before stays.
+    click_main $swatch_x $swatch_y
+    wait_frozen
+    pointer move $((half + 100)) "$y"
+    wtype -k Escape
+    wait_for '[ "$(frozen_views)" -eq 0 ]' "Esc did not close the frozen view"
+    expect_current "#FF8000"
+    click_main $swatch_x $swatch_y
+    wait_frozen
+    pointer move $((half + 100)) "$y"
+    pointer click right
+    wait_for '[ "$(frozen_views)" -eq 0 ]' "the right button did not close the frozen view"
+    expect_current "#FF8000"
+
+    kill "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+done
+echo "pick on Wayland: ok"

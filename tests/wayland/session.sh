@@ -1,0 +1,215 @@
+# Shared by the Wayland end-to-end scripts, and all of their set-up: a headless Wayland
+# desktop of their own (sway on wlroots' headless back end, pixman rendering, no input
+# devices), the desktop portal with its wlroots screenshot back end and PipeWire, on a
+# private session bus and runtime folder; a pointer played through the compositor's
+# virtual-pointer interface, keys through its virtual keyboard (wtype); and the real
+# application on it, native on Wayland.
+#
+# Sourced first thing by a script; it runs the script again where needed: as the user
+# nobody when started as root (sway refuses to run as root), then inside a session bus
+# of its own.
+#   session.sh's caller: <script> <tintora> <wl_pointer> [more...]
+set -euo pipefail
+
+if [ "$(id -u)" -eq 0 ]; then
+    id nobody >/dev/null 2>&1 || { echo "FAIL: no user 'nobody' to run the desktop as" >&2; exit 1; }
+    home=$(mktemp -d)
+    chown nobody "$home"
+    chmod 700 "$home"
+    status=0
+    runuser -u nobody -- env -i PATH="$PATH" HOME="$home" LANG=C.UTF-8 TINTORA_WL_DEBUG="${TINTORA_WL_DEBUG:-}" TINTORA_WL_KEEP="${TINTORA_WL_KEEP:-}" TINTORA_WL_SCALES="${TINTORA_WL_SCALES:-}" \
+        bash "$0" "$@" || status=$?
+    rm -rf "$home"
+    exit $status
+fi
+
+if [ -z "${TINTORA_WL_BUS:-}" ]; then
+    runtime=$(mktemp -d)
+    chmod 700 "$runtime"
+    status=0
+    XDG_RUNTIME_DIR=$runtime TINTORA_WL_BUS=1 dbus-run-session -- bash "$0" "$@" || status=$?
+    rm -rf "$runtime"
+    # The portal's wlroots back end writes its screenshots to this fixed name.
+    rm -f /tmp/out.png 2>/dev/null || true
+    exit $status
+fi
+
+tintora=$1
+wl_pointer=$2
+unset DISPLAY WAYLAND_DISPLAY
+export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway
+export QT_QPA_PLATFORM=wayland
+pids=()
+dir=$(mktemp -d)
+
+cleanup() {
+    exec {pointer_in}>&- 2>/dev/null || true
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    # TINTORA_WL_KEEP=<folder>: the screen at the failure, to look at.
+    [ -n "${TINTORA_WL_KEEP:-}" ] && grim "$TINTORA_WL_KEEP/failure.png" 2>/dev/null
+    [ -f "$dir/sway.log" ] && tail -n 20 "$dir/sway.log" >&2
+    [ -f "$dir/app.log" ] && grep -av "^\[" "$dir/app.log" | tail -n 12 >&2
+    exit 1
+}
+
+# wait_for <condition> <failure message>: polls a shell condition for up to 10 s.
+wait_for() {
+    for _ in $(seq 100); do
+        eval "$1" && return 0
+        sleep 0.1
+    done
+    fail "$2"
+}
+
+# start_desktop <outputs>: sway with that many headless outputs, 1920 x 1080 each; the
+# caller sets their scales and places with `output`.
+start_desktop() {
+    cat >"$dir/sway.conf" <<CONF
+default_border none
+default_floating_border none
+focus_follows_mouse no
+xwayland disable
+for_window [title="^Tintora"] floating enable
+CONF
+    WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS=$1 \
+        sway -c "$dir/sway.conf" >"$dir/sway.log" 2>&1 &
+    pids+=($!)
+    wait_for 'ls "$XDG_RUNTIME_DIR"/wayland-? >/dev/null 2>&1 && ls "$XDG_RUNTIME_DIR"/sway-ipc.* >/dev/null 2>&1' \
+        "sway did not start"
+    WAYLAND_DISPLAY=$(basename "$(ls "$XDG_RUNTIME_DIR"/wayland-? | head -n 1)")
+    SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.* | head -n 1)
+    export WAYLAND_DISPLAY SWAYSOCK
+    wait_for 'swaymsg -t get_outputs >/dev/null 2>&1' "sway does not answer"
+    # The portal and its screenshot back end are started by the bus when first asked;
+    # they need to find this desktop, and PipeWire running.
+    dbus-update-activation-environment WAYLAND_DISPLAY SWAYSOCK XDG_CURRENT_DESKTOP XDG_SESSION_TYPE
+    pipewire >"$dir/pipewire.log" 2>&1 &
+    pids+=($!)
+}
+
+# output <name> <scale> <x> <y>: one output's scale and place in the layout.
+output() {
+    swaymsg output "$1" resolution 1920x1080 scale "$2" position "$3" "$4" >/dev/null
+    [ -z "${pointer_in:-}" ] || pointer_layout
+}
+
+# The pointer's absolute positions are fractions of the layout's logical size.
+pointer_layout() {
+    echo "layout $(swaymsg -t get_outputs |
+        jq -r '[([.[] | .rect.x + .rect.width] | max), ([.[] | .rect.y + .rect.height] | max)] | @tsv')" >&"$pointer_in"
+}
+
+# start_pointer: the virtual pointer, fed through pointer_in, and a keyboard; the layout's logical size
+# is read from sway.
+start_pointer() {
+    mkfifo "$dir/pointer.in" "$dir/pointer.out"
+    "$wl_pointer" <"$dir/pointer.in" >"$dir/pointer.out" &
+    pids+=($!)
+    exec {pointer_in}>"$dir/pointer.in"
+    exec {pointer_out}<"$dir/pointer.out"
+    pointer_layout
+    # A keyboard that stays: each wtype below brings a virtual keyboard of its own and
+    # takes it away again, and a seat left without any keyboard makes the program drop
+    # its own, so that the next key would arrive before it has one again.
+    wtype -s 100000000 &
+    pids+=($!)
+}
+
+pointer() { # <command...>: one command to the pointer, then waits until it was handled
+    echo "$*" >&"$pointer_in"
+    echo sync >&"$pointer_in"
+    local reply
+    read -r -t 10 reply <&"$pointer_out" || fail "the pointer tool does not answer"
+}
+
+# colour_window <app id> <RRGGBB>: a terminal whose whole window is that colour.
+colour_window() {
+    cat >"$dir/$1.ini" <<INI
+[main]
+pad=0x0
+[colors]
+background=$2
+INI
+    foot -c "$dir/$1.ini" -a "$1" sh -c 'printf "\033[?25l"; exec sleep 1000' >/dev/null 2>&1 &
+    pids+=($!)
+    wait_for "swaymsg -t get_tree | jq -e '.. | select(.app_id? == \"$1\")' >/dev/null" "the $1 window did not appear"
+}
+
+# window_rect <jq filter on a node>: x y w h of the first window that matches.
+window_rect() {
+    swaymsg -t get_tree | jq -r "[.. | select(.type? == \"con\" or .type? == \"floating_con\") | select($1)][0].rect
+        | \"\(.x) \(.y) \(.width) \(.height)\"" 2>/dev/null
+}
+
+# start_app: a copy of the program in the fresh folder, started there; its main window
+# floated to the output's right bottom corner, out of the way of the targets.
+start_app() {
+    cp "$tintora" "$dir/tintora"
+    cp "$(dirname "$tintora")/tintora.portable" "$dir/"
+    cp "$(dirname "$tintora")/../tests/store-template.lzd" "$dir/store.lzd"
+    (cd "$dir" && HOME=$dir WAYLAND_DEBUG=${TINTORA_WL_DEBUG:-} exec ./tintora) >"$dir/app.log" 2>&1 &
+    app_pid=$!
+    pids+=("$app_pid")
+    wait_for "kill -0 $app_pid && [ \"\$(window_rect '.pid == $app_pid and .visible')\" != 'null null null null' ] &&
+        [ -n \"\$(window_rect '.pid == $app_pid and .visible')\" ]" "the main window did not appear"
+}
+
+# main_rect: x y of the main window's corner, logical pixels of the layout.
+main_corner() {
+    local x y w h
+    read -r x y w h <<<"$(window_rect ".pid == $app_pid and (.name | startswith(\"Tintora\"))")"
+    echo "$x $y"
+}
+
+# click_main <x> <y>: a left click at a point of the main window (its own coordinates).
+click_main() {
+    local x y
+    read -r x y <<<"$(main_corner)"
+    pointer move $((x + $1)) $((y + $2))
+    pointer click left
+}
+
+# The swatch and the 复制 buttons, in the main window's coordinates (its client area
+# starts at 1,25 under its own title bar).
+swatch_x=$((1 + 220 + 96 + 18))
+swatch_y=$((25 + 4 + 104 + 17))
+copy_web_x=$((1 + 9 + 147 + 24))
+copy_web_y=$((25 + 127 + 25 + 11))
+
+# expect_clipboard <text>
+expect_clipboard() {
+    local got=""
+    for _ in $(seq 50); do
+        got=$(wl-paste -n 2>/dev/null || true)
+        [ "$got" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "clipboard holds '$got', expected '$1'"
+}
+
+# shot: the screen as grim sees it now, into $dir/shot.ppm; shot_colour <x> <y>: one of
+# its pixels (device pixels of the screenshot) as #RRGGBB.
+shot() { grim -t ppm "$dir/shot.ppm"; }
+shot_colour() {
+    convert "$dir/shot.ppm" -format "#%[hex:p{$1,$2}]" info: | cut -c1-7
+}
+
+# frozen_views: how many full-screen views of a frozen pick are shown.
+frozen_views() {
+    swaymsg -t get_tree | jq "[.. | select(.pid? == $app_pid and .name? == \"取色\" and .visible? == true)] | length"
+}
+
+# wait_frozen: until a frozen view is shown and has the keyboard.
+wait_frozen() {
+    wait_for "swaymsg -t get_tree | jq -e '[.. | select(.pid? == $app_pid and .name? == \"取色\" and .focused? == true)]
+        | length > 0' >/dev/null" "the frozen view did not appear"
+}
