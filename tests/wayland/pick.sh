@@ -3,7 +3,7 @@
 # desktop portal; the pick is made in the frozen view. Two terminals side by side in
 # known colours meet at device pixel 960 at every scale; each pick must give the
 # screenshot's pixel under the pointer's hot spot, in the middle of a colour and on
-# either side of the edge, at output scales 1, 2 and 1.5. Also: the arrow keys move the
+# either side of the edge, at output scales 1, 2 and 1.5, and on two outputs. Also: the arrow keys move the
 # pick by one pixel, Esc and the right button give up and keep the colour from before.
 #   pick.sh <tintora> <wl_pointer>
 source "$(dirname "$0")/session.sh"
@@ -107,4 +107,29 @@ for scale in ${TINTORA_WL_SCALES:-1 2 1.5}; do
     kill "$app_pid"
     wait "$app_pid" 2>/dev/null || true
 done
+# Two outputs, the second at 200 % right of the first: the screenshot covers both at the
+# larger scale, a view covers each output, and a pick on either gives its pixel.
+scale=2
+swaymsg create_output >/dev/null
+output HEADLESS-1 1 0 0
+output HEADLESS-2 2 1920 0
+swaymsg focus output HEADLESS-2 >/dev/null
+colour_window third 00c000
+swaymsg focus output HEADLESS-1 >/dev/null
+start_app
+swaymsg "[pid=$app_pid] move position 1460 0" >/dev/null
+sleep 0.3
+shot
+click_main $swatch_x $swatch_y
+wait_frozen
+wait_for '[ "$(frozen_views)" -eq 2 ]' "not one frozen view on each output"
+pointer move 2400 270
+picked_x=4800 picked_y=540
+sleep 0.2
+pointer click left
+wait_for '[ "$(frozen_views)" -eq 0 ]' "the frozen views did not close after the click"
+expect_pick "#00C000"
+pick 480 800
+[ "$picked_x" -eq 960 ] && [ "$picked_y" -eq 1600 ] || fail "a pick on the first output aimed elsewhere"
+expect_pick "#FF8000"
 echo "pick on Wayland: ok"
