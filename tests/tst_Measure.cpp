@@ -1,3 +1,4 @@
+#include "app/MessageBox.h"
 #include "app/TintoraApplication.h"
 #include "main/mainRGB.h"
 #include "measure/Display.h"
@@ -50,6 +51,9 @@ private slots:
     {
         desktop.Screen = Pattern(QSize(400, 300));
         desktop.Primary = QSize(400, 300);
+        desktop.Live = true;
+        desktop.FreezeAnswer = {};
+        desktop.FreezeRequests = 0;
         QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/HisColors.dat"));
         w = new TfrmMain(desktop);
         w->show();
@@ -222,6 +226,50 @@ private slots:
         // The magnifier shows the device pixels around the pointer's device pixel.
         QCOMPARE(d->ZoomBitmap().pixel(0, 0), desktop.Screen.pixel(701 - 16, 400 - 12));
         QCOMPARE(d->ZoomBitmap().pixel(127, 95), desktop.Screen.pixel(701 + 15, 400 + 11));
+    }
+
+    void frozenByTheDesktop()
+    {
+        // A desktop that hands out only still pictures: the window waits for the
+        // picture, then shows it one to one at the picture's own scale (150 % here).
+        desktop.Live = false;
+        desktop.FreezeAnswer.Screen = { Pattern(QSize(600, 450)), QRect(0, 0, 400, 300) };
+        w->bsSkinButton11->click();
+        QVERIFY(!w->isVisible());
+        QVERIFY(!frmDisplay); // nothing on the screen before the picture
+        QTRY_VERIFY(frmDisplay && frmDisplay->isVisible());
+        TfrmDisplay* d = frmDisplay;
+        QCOMPARE(desktop.FreezeRequests, 1);
+        QCOMPARE(d->Snapshot(), desktop.FreezeAnswer.Screen.Image);
+        QCOMPARE(d->lblScreen->text(), QStringLiteral("当前屏幕分辨率：600 × 450"));
+        const auto send = [d](QEvent::Type type, QPointF at) {
+            QMouseEvent event(type, at, d->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(d, &event);
+        };
+        send(QEvent::MouseButtonPress, QPointF(300, 200));
+        send(QEvent::MouseMove, QPointF(340, 200));
+        send(QEvent::MouseButtonRelease, QPointF(340, 200));
+        QCOMPARE(Labels(d), QStringList({ "(510,300)", "(450,300)", "(510,300)", "60" }));
+        QCOMPARE(d->Canvas().pixel(480, 300), d->Snapshot().pixel(480, 300) ^ 0x00FFFFFFu);
+        d->bsSkinButton1->click();
+        QVERIFY(w->isVisible());
+    }
+
+    void noPictureFromTheDesktop()
+    {
+        desktop.Live = false;
+        desktop.FreezeAnswer.Error = QStringLiteral("无法截取屏幕：桌面的截屏服务没有回应。");
+        QStringList messages;
+        SetMessageBoxSink([&](const QString& text, TMsgDlgType, unsigned) {
+            messages << text;
+            return 1;
+        });
+        w->bsSkinButton11->click();
+        QTRY_COMPARE(messages, QStringList { desktop.FreezeAnswer.Error });
+        SetMessageBoxSink({});
+        QVERIFY(w->isVisible()); // back at once
+        QVERIFY(!frmDisplay);
     }
 
     void closing_data()

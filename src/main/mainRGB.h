@@ -180,7 +180,7 @@ private:
     QPointer<TFrozenPicker> FFrozenPicker;
     // What the window showed before a frozen pick, for the way back when it is given up.
     struct TBeforePick {
-        TColor Picked = 0;
+        TColor Colour = 0;
         QImage Zoom;
         QString Position;
     } FBeforePick;

@@ -155,7 +155,7 @@ void TfrmMain::StartFrozenPick()
 
 void TfrmMain::FrozenPickerReady(const TFrozenScreen& screen)
 {
-    FBeforePick = { FPickedColor, FZoomBmp, lblMousePos->text() };
+    FBeforePick = { ToTColor(CurrentColor), FZoomBmp, lblMousePos->text() };
     FFrozenPicker = new TFrozenPicker(screen, this);
     connect(FFrozenPicker, &TFrozenPicker::Moved, this,
         [this](QPoint pixel) { ShowSample(FFrozenPicker->Screen().SampleAt(pixel, FZoomSrcSize, OffScreenGrey)); });
@@ -175,7 +175,7 @@ void TfrmMain::FrozenPickEnded(bool keep)
         return;
     }
     // Given up: the colour, the magnifier and the position from before come back.
-    FPickedColor = FBeforePick.Picked;
+    FPickedColor = FBeforePick.Colour;
     TakeColor();
     UpdateViews();
     FZoomBmp = FBeforePick.Zoom;
