@@ -1,4 +1,5 @@
 #include "main/ColorForms.h"
+#include "main/FrozenPicker.h"
 #include "main/mainRGB.h"
 #include "platform/FakeDesktop.h"
 
@@ -57,6 +58,36 @@ void PickMove(benchmark::State& state)
     window.pnlColorMouseUp();
 }
 BENCHMARK(PickMove);
+
+// One pointer move over the frozen view (the Wayland route), 1920 x 1080 picture: the
+// pixel under the pointer, the lens, the view's repaint requests, and the main window's
+// refresh and magnifier. With "paint", the repaints are carried out too (offscreen).
+void FrozenMove(benchmark::State& state)
+{
+    FakeDesktop desktop({ 1920, 1080 });
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    for (int y = 0; y < 1080; ++y)
+        for (int x = 0; x < 1920; ++x)
+            picture.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+    desktop.Live = false;
+    desktop.FreezeAnswer.Screen = { picture, QRect(0, 0, 1920, 1080) };
+    TfrmMain window(desktop);
+    window.show();
+    window.pnlColorMouseDown();
+    window.pnlColorMouseUp(); // a click: the frozen view opens
+    TFrozenPicker* picker = window.FrozenPicker();
+    QCoreApplication::processEvents();
+    const bool paint = state.range(0) != 0;
+    int i = 0;
+    for (auto _ : state) {
+        picker->PointerAt(QPointF(100 + (i % 1700), 100 + (i % 900)));
+        ++i;
+        if (paint)
+            QCoreApplication::processEvents();
+    }
+    picker->Cancel();
+}
+BENCHMARK(FrozenMove)->Arg(0)->Arg(1)->ArgName("paint");
 
 // The same move reading the real X server (run with TINTORA_BENCH_X11=1 on a display).
 std::unique_ptr<Desktop> X11;

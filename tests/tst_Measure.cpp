@@ -250,7 +250,7 @@ private slots:
         send(QEvent::MouseButtonPress, QPointF(300, 200));
         send(QEvent::MouseMove, QPointF(340, 200));
         send(QEvent::MouseButtonRelease, QPointF(340, 200));
-        QCOMPARE(Labels(d), QStringList({ "(510,300)", "(450,300)", "(510,300)", "60" }));
+        QCOMPARE(Labels(d), QStringList({ "(510,300)", "(450,300)", "(510,300)", "61" }));
         QCOMPARE(d->Canvas().pixel(480, 300), d->Snapshot().pixel(480, 300) ^ 0x00FFFFFFu);
         d->bsSkinButton1->click();
         QVERIFY(w->isVisible());

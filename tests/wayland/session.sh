@@ -17,7 +17,12 @@ if [ "$(id -u)" -eq 0 ]; then
     chown nobody "$home"
     chmod 700 "$home"
     status=0
-    runuser -u nobody -- env -i PATH="$PATH" HOME="$home" LANG=C.UTF-8 TINTORA_WL_DEBUG="${TINTORA_WL_DEBUG:-}" TINTORA_WL_KEEP="${TINTORA_WL_KEEP:-}" TINTORA_WL_SCALES="${TINTORA_WL_SCALES:-}" \
+    # What the scripts take from the caller's environment.
+    pass=()
+    for name in TINTORA_WL_DEBUG TINTORA_WL_KEEP TINTORA_WL_SCALES TINTORA_BENCH_RUNS; do
+        [ -z "${!name:-}" ] || pass+=("$name=${!name}")
+    done
+    runuser -u nobody -- env -i PATH="$PATH" HOME="$home" LANG=C.UTF-8 "${pass[@]}" \
         bash "$0" "$@" || status=$?
     rm -rf "$home"
     exit $status
@@ -43,7 +48,7 @@ pids=()
 dir=$(mktemp -d)
 
 cleanup() {
-    exec {pointer_in}>&- 2>/dev/null || true
+    [ -z "${pointer_in:-}" ] || exec {pointer_in}>&-
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         kill "${pids[i]}" 2>/dev/null || true
         wait "${pids[i]}" 2>/dev/null || true
@@ -94,6 +99,10 @@ CONF
     dbus-update-activation-environment WAYLAND_DISPLAY SWAYSOCK XDG_CURRENT_DESKTOP XDG_SESSION_TYPE
     pipewire >"$dir/pipewire.log" 2>&1 &
     pids+=($!)
+    # Started here, before any test waits for it: on a busy machine the portal's first
+    # start (with its back ends) has taken more than ten seconds.
+    timeout 60 gdbus introspect --session --dest org.freedesktop.portal.Desktop \
+        --object-path /org/freedesktop/portal/desktop >/dev/null || fail "the desktop portal did not start"
 }
 
 # output <name> <scale> <x> <y>: one output's scale and place in the layout.
