@@ -115,7 +115,8 @@ wait_for_icon() {
     read -r ix iy <<<"$(icon_centre)"
 }
 
-our_windows() { xdotool search --onlyvisible --class tintora 2>/dev/null | sort; }
+# A window that closes while xdotool looks at it makes xdotool fail: not an error here.
+our_windows() { { xdotool search --onlyvisible --class tintora 2>/dev/null || true; } | sort; }
 
 # tray_menu <keys...>: opens the icon's menu with the right button, then picks an item
 # by keys.
@@ -147,8 +148,8 @@ shown_window() {
     echo "$found"
 }
 
-shown() { xwininfo -id "$win" | grep -q 'IsViewable'; }
-hidden() { xwininfo -id "$win" | grep -q 'IsUnMapped'; }
+shown() { xwininfo -id "$win" 2>/dev/null | grep -q 'IsViewable'; }
+hidden() { xwininfo -id "$win" 2>/dev/null | grep -q 'IsUnMapped'; }
 
 # start_own_server <WxH> [xvfb options...]: a private X server of that size for this
 # script alone (the scaled and multi-monitor runs need screens of their own).
