@@ -5,4 +5,4 @@
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 export TINTORA_BENCH_RUNS=${2:-15}
-exec "$root/bench/wayland_freeze_session.sh" "$build/bin/bench_wayland_freeze" "$build/tests/bin/wl_pointer"
+exec "$root/tests/wayland/bench_freeze.sh" "$build/bin/bench_wayland_freeze" "$build/tests/bin/wl_pointer"

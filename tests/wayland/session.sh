@@ -22,8 +22,17 @@ if [ "$(id -u)" -eq 0 ]; then
     for name in TINTORA_WL_DEBUG TINTORA_WL_KEEP TINTORA_WL_SCALES TINTORA_BENCH_RUNS; do
         [ -z "${!name:-}" ] || pass+=("$name=${!name}")
     done
+    # The scripts and programs, where nobody can read them whatever folder the build is
+    # in (a clone in a private folder), laid out as the build has them.
+    stage=$home/stage
+    mkdir -p "$stage/bin" "$stage/tests"
+    cp "$0" "$(dirname "$0")/session.sh" "$stage/"
+    cp "$1" "$2" "$stage/bin/"
+    [ ! -f "$(dirname "$1")/tintora.portable" ] || cp "$(dirname "$1")/tintora.portable" "$stage/bin/"
+    [ ! -f "$(dirname "$1")/../tests/store-template.lzd" ] || cp "$(dirname "$1")/../tests/store-template.lzd" "$stage/tests/"
+    chown -R nobody "$stage"
     runuser -u nobody -- env -i PATH="$PATH" HOME="$home" LANG=C.UTF-8 "${pass[@]}" \
-        bash "$0" "$@" || status=$?
+        bash "$stage/$(basename "$0")" "$stage/bin/$(basename "$1")" "$stage/bin/$(basename "$2")" || status=$?
     rm -rf "$home"
     exit $status
 fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The session part of wayland_freeze.sh (run again by session.sh as needed).
-source "$(dirname "$0")/../tests/wayland/session.sh"
+# The session part of bench/wayland_freeze.sh: the benchmark on the tests' desktop.
+#   bench_freeze.sh <bench_wayland_freeze> <wl_pointer>
+source "$(dirname "$0")/session.sh"
 start_desktop 1
 output HEADLESS-1 1 0 0
 colour_window left ff8000
