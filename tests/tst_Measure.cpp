@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 using namespace MeasureRules;
 
@@ -254,6 +255,25 @@ private slots:
         QCOMPARE(d->Canvas().pixel(480, 300), d->Snapshot().pixel(480, 300) ^ 0x00FFFFFFu);
         d->bsSkinButton1->click();
         QVERIFY(w->isVisible());
+    }
+
+    void fractionsOfALogicalPixel()
+    {
+        // At 150 % device pixel 200 is logical 133.33. Qt rounds what it hands the widget
+        // to 133 (device 199.5); the window's own event keeps the fraction.
+        desktop.Live = false;
+        desktop.FreezeAnswer.Screen = { Pattern(QSize(600, 450)), QRect(0, 0, 400, 300) };
+        w->bsSkinButton11->click();
+        QTRY_VERIFY(frmDisplay && frmDisplay->isVisible());
+        QWindow* window = frmDisplay->windowHandle();
+        const auto send = [window](QEvent::Type type, QPointF at) {
+            QMouseEvent event(type, at, window->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window, &event);
+        };
+        send(QEvent::MouseButtonPress, QPointF(200 / 1.5, 301 / 1.5));
+        send(QEvent::MouseMove, QPointF(203 / 1.5, 305 / 1.5));
+        QCOMPARE(Labels(frmDisplay), QStringList({ "(203,305)", "(200,301)", "(203,305)", "6" }));
     }
 
     void noPictureFromTheDesktop()

@@ -1,6 +1,8 @@
 #include "main/FrozenPicker.h"
 
 #include "app/global.h"
+#include "controls/ExactPointer.h"
+#include "main/ColorForms.h"
 #include "main/Magnifier.h"
 
 #include <QGuiApplication>
@@ -21,8 +23,6 @@ constexpr int LensTextHeight = 20;
 constexpr int CrosshairArm = 14; // from the pixel's centre, logical pixels
 constexpr int CrosshairGap = 4;
 
-QString HexText(QRgb rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper(); }
-
 } // namespace
 
 TFrozenView::TFrozenView(TFrozenPicker& picker, const QRect& area)
@@ -40,6 +40,7 @@ TFrozenView::TFrozenView(TFrozenPicker& picker, const QRect& area)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setGeometry(area);
+    FPointer = new TExactPointer(this);
 }
 
 QPointF TFrozenView::LocalCentre(QPoint pixel) const
@@ -113,15 +114,15 @@ void TFrozenView::paintEvent(QPaintEvent* event)
     painter.drawText(text, Qt::AlignCenter, FPicker.LensText());
 }
 
-void TFrozenView::mouseMoveEvent(QMouseEvent* event) { FPicker.PointerAt(event->position() + FArea.topLeft()); }
+void TFrozenView::mouseMoveEvent(QMouseEvent* event) { FPicker.PointerAt(FPointer->Position(*event) + FArea.topLeft()); }
 
-void TFrozenView::enterEvent(QEnterEvent* event) { FPicker.PointerAt(event->position() + FArea.topLeft()); }
+void TFrozenView::enterEvent(QEnterEvent* event) { FPicker.PointerAt(FPointer->Position(*event) + FArea.topLeft()); }
 
 void TFrozenView::mousePressEvent(QMouseEvent* event)
 {
     switch (event->button()) {
     case Qt::LeftButton:
-        FPicker.PointerAt(event->position() + FArea.topLeft());
+        FPicker.PointerAt(FPointer->Position(*event) + FArea.topLeft());
         FPicker.Pick();
         break;
     case Qt::RightButton:
@@ -230,10 +231,10 @@ void TFrozenPicker::MoveTo(QPoint pixel)
     FPixel = pixel;
     const TScreenSample sample = FScreen.SampleAt(pixel, LensSourceSize, OffPictureGrey);
     const QRgb colour = sample.Block.pixel(LensSourceSize.width() / 2, LensSourceSize.height() / 2);
-    const TRGBColor bar = ComplementOf(TRGBColor { std::uint8_t(qRed(colour)), std::uint8_t(qGreen(colour)),
-        std::uint8_t(qBlue(colour)) });
+    const TRGBColor rgb { std::uint8_t(qRed(colour)), std::uint8_t(qGreen(colour)), std::uint8_t(qBlue(colour)) };
+    const TRGBColor bar = ComplementOf(rgb);
     ComposeZoom(FLens, sample.Block, { LensZoomSize.width() / 2, LensZoomSize.height() / 2 }, qRgb(bar.R, bar.G, bar.B));
-    FLensText = sample.PointerOnScreen ? HexText(colour) : QString();
+    FLensText = sample.PointerOnScreen ? WebForm(rgb) : QString();
     for (const auto& view : FViews)
         if (view)
             view->PickMoved(before);

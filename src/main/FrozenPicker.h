@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+class TExactPointer;
 class TFrozenPicker;
 
 // The frozen picture on one monitor, with the crosshair and lens when the pick is there.
@@ -37,6 +38,7 @@ private:
     [[nodiscard]] QPointF LocalCentre(QPoint pixel) const;
 
     TFrozenPicker& FPicker;
+    TExactPointer* FPointer = nullptr;
     QRect FArea;
     QRect FPixels; // the part of the picture this view shows
 };

@@ -1,6 +1,7 @@
 #include "measure/Display.h"
 
 #include "controls/ControlFactory.h"
+#include "controls/ExactPointer.h"
 #include "controls/PaintBox.h"
 #include "main/Magnifier.h"
 #include "measure/MeasureRules.h"
@@ -15,8 +16,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
-#include <QWindow>
 #include <QToolButton>
+#include <QWindow>
 
 #include <cmath>
 
@@ -104,6 +105,7 @@ TfrmDisplay::TfrmDisplay(Desktop& desktop, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel comes from the canvas
     setCursor(Qt::CrossCursor);
     setMouseTracking(true);
+    FPointer = new TExactPointer(this);
 
     sepRuler = new TbsSkinExPanel(QStringLiteral("测距"), this);
     sepRuler->setObjectName(QStringLiteral("sepRuler"));
@@ -240,9 +242,9 @@ void TfrmDisplay::paintEvent(QPaintEvent* event)
     }
 }
 
-void TfrmDisplay::mousePressEvent(QMouseEvent* event) { FormMouseDown(PixelOf(event->position())); }
+void TfrmDisplay::mousePressEvent(QMouseEvent* event) { FormMouseDown(PixelOf(FPointer->Position(*event))); }
 
-void TfrmDisplay::mouseMoveEvent(QMouseEvent* event) { FormMouseMove(PixelOf(event->position())); }
+void TfrmDisplay::mouseMoveEvent(QMouseEvent* event) { FormMouseMove(PixelOf(FPointer->Position(*event))); }
 
 void TfrmDisplay::mouseReleaseEvent(QMouseEvent*) { FormMouseUp(); }
 
@@ -310,7 +312,7 @@ void TfrmDisplay::DrawZoom()
             panel.setDevicePixelRatio(FFrozen.ScaleX());
             panel.fill(ZoomBackground);
             // render() puts the region's corner at the offset given: at its own place.
-            const QRect region = FFrozen.LogicalOf(overlap.translated(-panelPixels.topLeft())).translated(-FFrozen.Logical.topLeft()).toAlignedRect();
+            const QRect region = LocalOf(overlap.translated(-panelPixels.topLeft())).toAlignedRect();
             sepRuler->render(&panel, region.topLeft(), QRegion(region));
             painter.drawImage(QRectF(overlap.translated(-source.topLeft())), panel,
                 QRectF(overlap.translated(-panelPixels.topLeft())));

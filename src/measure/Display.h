@@ -10,6 +10,7 @@
 class Desktop;
 class QLabel;
 class QPushButton;
+class TExactPointer;
 class QToolButton;
 class TPaintBox;
 
@@ -103,6 +104,7 @@ private:
     void InvertRubberLine();
 
     Desktop& FDesktop;
+    TExactPointer* FPointer = nullptr;
     TFrozenScreen FFrozen;
     QImage FSnapshot;
     QImage FCanvas;

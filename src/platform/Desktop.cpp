@@ -74,20 +74,13 @@ public:
 
     QImage CopyBlock(const QRect& area, QRgb outside) const override
     {
-        QImage block(area.size(), QImage::Format_RGB32);
-        block.fill(outside);
         QScreen* screen = QGuiApplication::primaryScreen();
         const QRect inside = area.intersected(VirtualDesktop());
         if (!screen || inside.isEmpty())
-            return block;
-        const QImage grabbed = screen->grabWindow(0, inside.x(), inside.y(), inside.width(), inside.height())
-                                   .toImage()
-                                   .convertToFormat(QImage::Format_RGB32);
-        const QPoint offset = inside.topLeft() - area.topLeft();
-        for (int y = 0; y < grabbed.height() && offset.y() + y < block.height(); ++y)
-            for (int x = 0; x < grabbed.width() && offset.x() + x < block.width(); ++x)
-                block.setPixel(offset.x() + x, offset.y() + y, grabbed.pixel(x, y));
-        return block;
+            return ImageBlock(QImage(), area, outside);
+        const QImage grabbed
+            = screen->grabWindow(0, inside.x(), inside.y(), inside.width(), inside.height()).toImage();
+        return ImageBlock(grabbed, area.translated(-inside.topLeft()), outside);
     }
 
     QRect PrimaryScreen() const override { return QtScreenGeometry::PrimaryScreen(); }

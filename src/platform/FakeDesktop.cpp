@@ -1,6 +1,5 @@
 #include "platform/FakeDesktop.h"
 
-#include <QPainter>
 #include <QWidget>
 
 #include <utility>
@@ -23,14 +22,7 @@ std::uint32_t FakeDesktop::PixelAt(QPoint pos) const
 
 QImage FakeDesktop::CopyBlock(const QRect& area, QRgb outside) const
 {
-    QImage block(area.size(), QImage::Format_RGB32);
-    block.fill(outside);
-    const QRect inside = area.translated(-Origin).intersected(Screen.rect());
-    if (!inside.isEmpty()) {
-        QPainter painter(&block);
-        painter.drawImage(inside.topLeft() + Origin - area.topLeft(), Screen, inside);
-    }
-    return block;
+    return ImageBlock(Screen, area.translated(-Origin), outside);
 }
 
 TScreenSample FakeDesktop::SampleAroundPointer(QSize size, QRgb outside) const

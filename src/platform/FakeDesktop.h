@@ -18,7 +18,7 @@ public:
     qreal Ratio = 1.0;
     bool RefuseReads = false; // a display that lets nothing be read
     // A desktop that hands out only still pictures (a Wayland session): what asking for
-    // one gives. The primary-monitor scope gets Frozen.Part(PrimaryScreen()).
+    // one gives. The primary-monitor scope gets FreezeAnswer.Screen.Part(PrimaryScreen()).
     bool Live = true;
     TFreezeResult FreezeAnswer;
     int FreezeRequests = 0;

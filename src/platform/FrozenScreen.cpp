@@ -43,24 +43,27 @@ std::uint32_t TFrozenScreen::PixelValue(QPoint pixel) const
     return std::uint32_t(qRed(rgb)) | (std::uint32_t(qGreen(rgb)) << 8) | (std::uint32_t(qBlue(rgb)) << 16);
 }
 
+QImage ImageBlock(const QImage& image, const QRect& area, QRgb outside)
+{
+    if (image.rect().contains(area) && image.format() == QImage::Format_RGB32)
+        return image.copy(area);
+    QImage block(area.size(), QImage::Format_RGB32);
+    block.fill(outside);
+    const QRect inside = area.intersected(image.rect());
+    if (!inside.isEmpty()) {
+        QPainter painter(&block);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(inside.topLeft() - area.topLeft(), image, inside);
+    }
+    return block;
+}
+
 TScreenSample TFrozenScreen::SampleAt(QPoint pixel, QSize size, QRgb outside) const
 {
     TScreenSample sample;
     sample.Pointer = pixel;
     sample.PointerOnScreen = Image.rect().contains(pixel);
-    const QRect area(pixel - QPoint(size.width() / 2, size.height() / 2), size);
-    if (Image.rect().contains(area)) {
-        sample.Block = Image.copy(area);
-        return sample;
-    }
-    sample.Block = QImage(size, QImage::Format_RGB32);
-    sample.Block.fill(outside);
-    const QRect inside = area.intersected(Image.rect());
-    if (!inside.isEmpty()) {
-        QPainter painter(&sample.Block);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(inside.topLeft() - area.topLeft(), Image, inside);
-    }
+    sample.Block = ImageBlock(Image, QRect(pixel - QPoint(size.width() / 2, size.height() / 2), size), outside);
     return sample;
 }
 

@@ -19,6 +19,10 @@ struct TScreenSample {
     bool Refused = false; // the display would not let the screen be read at all
 };
 
+// The `area` of `image` (in its own pixels) as an RGB32 image of the area's size, filled
+// with `outside` where the area leaves the image.
+[[nodiscard]] QImage ImageBlock(const QImage& image, const QRect& area, QRgb outside);
+
 // A still copy of the desktop, or of one monitor, and where its pixels lie.
 //
 // The picture is in device pixels, the numbers a screenshot has; `Logical` is the part

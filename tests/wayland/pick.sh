@@ -14,9 +14,7 @@ colour_window left ff8000
 colour_window right 0080ff
 start_pointer
 
-# device <logical> <scale>: the device pixel under a logical position. Qt hands a
-# Wayland program whole logical pixels, so the pointer is placed on whole ones; the
-# arrow keys reach the device pixels between them.
+# device <logical> <scale>: the device pixel under a logical position.
 device() { awk -v p="$1" -v s="$2" 'BEGIN { printf "%d", int(p * s + 0.0001) }'; }
 
 # pick <x> <y> <keys...>: a frozen pick at that logical position, the keys pressed
@@ -78,8 +76,8 @@ for scale in ${TINTORA_WL_SCALES:-1 2 1.5}; do
     pick "$half" "$y"
     [ "$picked_x" -eq 960 ] || fail "scale $scale: the edge is not at device pixel 960"
     expect_pick "#0080FF"
-    # One device pixel inside the left colour, reached with the arrow keys where the
-    # pointer cannot land; the click where the pointer already is keeps the pick there.
+    # One device pixel inside the left colour, reached with the arrow keys; the click
+    # where the pointer already is keeps the pick there.
     keys=()
     for ((i = $(device $((half - 1)) "$scale"); i < 959; i++)); do keys+=(Right); done
     pick $((half - 1)) "$y" "${keys[@]}"
@@ -88,6 +86,11 @@ for scale in ${TINTORA_WL_SCALES:-1 2 1.5}; do
     pick $((half - 1)) "$y" "${keys[@]}" Right
     expect_pick "#0080FF"
     pick "$half" $((y + 1)) Left
+    expect_pick "#FF8000"
+    # The pointer itself on device pixel 959, between whole logical pixels: the
+    # compositor's fraction reaches the pick.
+    pick "$(awk -v s="$scale" 'BEGIN { printf "%.6f", 959.5 / s }')" $((y + 2))
+    [ "$picked_x" -eq 959 ] || fail "scale $scale: the pointer did not aim at device pixel 959"
     expect_pick "#FF8000"
 
     # Given up with Esc, and with the right button: the colour from before stays.
