@@ -85,13 +85,14 @@ wait_for() {
 }
 
 # start_desktop <outputs>: sway with that many headless outputs, 1920 x 1080 each; the
-# caller sets their scales and places with `output`.
+# caller sets their scales and places with `output`. With xwayland=enable, X programs
+# run there too, on the X display sway gives its own children.
 start_desktop() {
     cat >"$dir/sway.conf" <<CONF
 default_border none
 default_floating_border none
 focus_follows_mouse no
-xwayland disable
+xwayland ${xwayland:-disable}
 for_window [title="^Tintora"] floating enable
 CONF
     WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS=$1 \
