@@ -331,16 +331,32 @@ private slots:
         QCOMPARE(w->sdgHistory->Col(), 2);
     }
 
-    // The history file is read at start and written when the window closes, never between.
-    void historyFileUntouchedUntilClose()
+    // Every change of the history is in the file at once: a session can end with no
+    // close at all (a Wayland compositor going away ends the program on the spot). The
+    // close then writes the same bytes.
+    void historyFileWrittenThrough()
     {
         QFile file(HistoryPath());
         QCOMPARE(file.size(), 0); // made empty at start
+        const auto contents = [&file] {
+            file.open(QIODevice::ReadOnly);
+            const QByteArray bytes = file.readAll();
+            file.close();
+            return bytes;
+        };
         Pick(qRgb(1, 2, 3));
-        QTest::mouseClick(w->sdgHistory, Qt::LeftButton, {}, CellCentre(1, 0));
-        QCOMPARE(file.size(), 0);
+        QByteArray bytes = contents();
+        QCOMPARE(bytes.size(), 59);
+        QCOMPARE(bytes.left(3), QByteArray("\x01\x02\x03", 3)); // the current colour
+        QCOMPARE(bytes.mid(11, 3), QByteArray("\x01\x02\x03", 3)); // slot 0
+        QCOMPARE(bytes.mid(3, 4), QByteArray("\x01\0\0\0", 4)); // the next slot
+
+        QTest::mouseClick(w->sdgHistory, Qt::LeftButton, {}, CellCentre(1, 0)); // white, unused
+        bytes = contents();
+        QCOMPARE(bytes.left(3), QByteArray("\xff\xff\xff", 3));
+        QCOMPARE(bytes.mid(11, 3), QByteArray("\x01\x02\x03", 3));
         w->close();
-        QCOMPARE(file.size(), 59);
+        QCOMPARE(contents(), bytes);
     }
 
     void quickSecondPressStartsAPickToo()

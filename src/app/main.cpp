@@ -5,6 +5,8 @@
 #include "main/mainRGB.h"
 #include "platform/Desktop.h"
 #include "platform/FontWarmup.h"
+#include "platform/PortalDesktop.h"
+#include "platform/WindowSystem.h"
 
 #include <QFont>
 
@@ -32,8 +34,10 @@ int main(int argc, char** argv)
 
     // A second start (a second click on the launcher) brings the running copy's window
     // back, also from the tray, and ends here.
+    // What the launcher gave this start to raise a window is handed on with the request.
     TSingleInstance instance;
-    if (instance.HandOverToRunningCopy())
+    const TActivation activation { qEnvironmentVariable("XDG_ACTIVATION_TOKEN"), qEnvironmentVariable("DESKTOP_STARTUP_ID") };
+    if (instance.HandOverToRunningCopy(activation))
         return 0;
 
     fonts.Wait();
@@ -53,9 +57,14 @@ int main(int argc, char** argv)
     QObject::connect(&sessionEnd, &TSessionEnd::EndRequested, frmMain, &QWidget::close);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, frmMain, &QWidget::close);
     std::atexit(SaveHistoryAtExit);
-    QObject::connect(&instance, &TSingleInstance::ShowRequested, frmMain, &TfrmMain::RestoreFromTray);
+    QObject::connect(&instance, &TSingleInstance::ShowRequested, frmMain, [](const TActivation& request) {
+        WindowSystem::UseActivation(request.WaylandToken, request.StartupId);
+        frmMain->RestoreFromTray();
+    });
     frmMain->show();
     const int result = app.exec();
     DestroyApplicationWindows();
+    // A screenshot asked for just before the end is still removed when it arrives.
+    FinishPendingScreenshots(5000);
     return result;
 }

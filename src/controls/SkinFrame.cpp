@@ -9,6 +9,7 @@
 #include <QSizeGrip>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -150,8 +151,13 @@ void TSkinTitleBar::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton) {
         ShowSystemMenu(event->globalPosition().toPoint());
     } else if (event->button() == Qt::LeftButton) {
-        FDragging = true;
-        FDragOffset = event->globalPosition().toPoint() - FWindow->frameGeometry().topLeft();
+        // The window manager or compositor moves the window where it can (on Wayland a
+        // client cannot place its own window at all); elsewhere we move it ourselves.
+        QWindow* handle = FWindow->windowHandle();
+        if (!(handle && handle->startSystemMove())) {
+            FDragging = true;
+            FDragOffset = event->globalPosition().toPoint() - FWindow->frameGeometry().topLeft();
+        }
     }
     event->accept();
 }

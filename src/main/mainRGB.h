@@ -157,6 +157,7 @@ private:
     void SaveHistory();
     // The file write both of the above share; marks the history written.
     void WriteHistoryFile();
+    void WriteHistoryThrough();
     void ShowTrayIcon();
 
     void ChannelEdited(const TbsSkinTrackEdit& editor, std::uint8_t& channel);

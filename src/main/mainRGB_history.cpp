@@ -29,6 +29,7 @@ void TfrmMain::PushHistory()
     sdgHistory->SetCol(FLastSlot % 4);
     sdgHistory->SetRow(FLastSlot / 4);
     sdgHistory->update();
+    WriteHistoryThrough();
 }
 
 void TfrmMain::sdgHistorySelectCell(int col, int row, bool&)
@@ -38,6 +39,7 @@ void TfrmMain::sdgHistorySelectCell(int col, int row, bool&)
         return;
     CurrentColor = slot;
     UpdateViews();
+    WriteHistoryThrough();
 }
 
 void TfrmMain::sdgHistoryDrawCell(QPainter& painter, int col, int row, const QRect& rect, bool selected)
@@ -69,6 +71,14 @@ void TfrmMain::LoadHistory()
 void TfrmMain::WriteHistoryFile()
 {
     FHistorySaved = true;
+    WriteHistoryThrough();
+}
+
+// Each change is kept as it happens: a session can end without any close at all (a
+// Wayland compositor going away ends the program on the spot, so do a crash and a power
+// cut), and the atomic save never leaves a half-written file behind.
+void TfrmMain::WriteHistoryThrough()
+{
     // A file that was there but could not be read is not replaced by what this run
     // started from.
     if (FHistoryFileUsable)

@@ -1,17 +1,19 @@
 #include "platform/PortalDesktop.h"
 
 #include "platform/QtScreenGeometry.h"
+#include "platform/ScreenshotFile.h"
+#include "platform/WindowSystem.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <QWidget>
 
 #include <utility>
 
@@ -27,23 +29,13 @@ constexpr int AnswerTimeoutMs = 60000;
 
 QString Failure(const char* reason) { return QStringLiteral("无法截取屏幕：") + QString::fromUtf8(reason); }
 
-// Screenshot files the portal leaves in a temporary folder are ours to remove: a copy of
-// the screen should not outlive the pick. Files it saved elsewhere (a desktop that keeps
-// screenshots in the user's pictures) are left where the desktop put them.
-void RemoveIfTemporary(const QString& path)
-{
-    const QString folder = QFileInfo(path).canonicalPath();
-    for (const QString& temporary : { QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp") }) {
-        const QString canonical = QFileInfo(temporary).canonicalFilePath();
-        if (!canonical.isEmpty() && (folder == canonical || folder.startsWith(canonical + QLatin1Char('/')))) {
-            QFile::remove(path);
-            return;
-        }
-    }
-}
+// Requests sent and not answered yet: their screenshots are still to be removed.
+int PendingRequests = 0;
 
 // One screenshot request, from the call until the portal's Response signal (or an error,
-// or the timeout); then it hands over the result and deletes itself.
+// or the timeout); then it hands over the result and deletes itself. It waits for the
+// answer even when nobody wants the picture any more (the pick given up, the window
+// closed), since the screenshot file it brings is ours to remove.
 class TScreenshotRequest final : public QObject {
     Q_OBJECT
 
@@ -54,7 +46,9 @@ public:
         , FContext(context)
         , FDone(std::move(done))
     {
+        ++PendingRequests;
     }
+    ~TScreenshotRequest() override { --PendingRequests; }
 
     void Start()
     {
@@ -80,7 +74,10 @@ public:
             { QStringLiteral("interactive"), false },
             { QStringLiteral("modal"), true },
         };
-        call << QString() << options;
+        // The desktop attaches its questions (may this program take screenshots?) to our
+        // window; without a parent GNOME shows them detached, or not at all.
+        call << WindowSystem::PortalParent(qobject_cast<QWidget*>(FContext.data())) << options;
+        FRequestedAtMs = QDateTime::currentMSecsSinceEpoch();
         auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* reply) {
             reply->deleteLater();
@@ -98,10 +95,8 @@ private slots:
             return;
         }
         const QUrl uri(results.value(QStringLiteral("uri")).toString());
-        const QString path = uri.toLocalFile();
-        QImage image(path);
-        if (!path.isEmpty())
-            RemoveIfTemporary(path);
+        const TScreenshotFile file = TakeScreenshotFile(uri.toLocalFile(), FRequestedAtMs);
+        const QImage& image = file.Image;
         if (image.isNull()) {
             Finish(Failure("无法读取桌面提供的截屏文件。"));
             return;
@@ -138,6 +133,7 @@ private:
     QPointer<QObject> FContext;
     Desktop::TFreezeDone FDone;
     QString FRequestPath;
+    std::int64_t FRequestedAtMs = 0;
     bool FFinished = false;
 };
 
@@ -199,6 +195,16 @@ bool InWaylandSession()
         return false; // offscreen and the like: no desktop at all
     return qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")
         || !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty();
+}
+
+void FinishPendingScreenshots(int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (PendingRequests > 0 && clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 std::unique_ptr<Desktop> CreatePortalDesktop(std::unique_ptr<Desktop> windowing)

@@ -10,3 +10,7 @@
 // `windowing` (Qt's or XWayland's view); the screen is read only as a frozen screen,
 // through the xdg-desktop-portal Screenshot interface on the session bus.
 [[nodiscard]] std::unique_ptr<Desktop> CreatePortalDesktop(std::unique_ptr<Desktop> windowing);
+
+// Waits, for at most `timeoutMs`, until every screenshot request sent has been answered
+// and its file removed. Called before the program ends.
+void FinishPendingScreenshots(int timeoutMs);

@@ -1,0 +1,131 @@
+#include "platform/WindowSystem.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+
+#include <wayland-client.h>
+
+#include "xdg-foreign-unstable-v2-client-protocol.h"
+
+namespace {
+
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// xdg-foreign on a queue of our own: Qt's Wayland thread never sees these objects, and
+// a round trip here waits only for their answers. Set up once, on the first export.
+class TForeignExporter {
+public:
+    static TForeignExporter& Instance()
+    {
+        static TForeignExporter exporter;
+        return exporter;
+    }
+
+    // The exported handle of a toplevel surface; a surface exported before keeps its
+    // handle (and the export stays alive as long as the surface: the compositor drops it
+    // with the surface).
+    QString HandleOf(wl_display* display, wl_surface* surface)
+    {
+        if (!Connect(display))
+            return {};
+        if (const auto known = FHandles.constFind(surface); known != FHandles.cend())
+            return known->Handle;
+        TExport& entry = FHandles[surface];
+        entry.Exported = zxdg_exporter_v2_export_toplevel(FExporter, surface);
+        zxdg_exported_v2_add_listener(entry.Exported, &ExportedListener, &entry.Handle);
+        wl_display_roundtrip_queue(display, FQueue);
+        if (entry.Handle.isEmpty()) {
+            zxdg_exported_v2_destroy(entry.Exported);
+            FHandles.remove(surface);
+            return {};
+        }
+        return entry.Handle;
+    }
+
+private:
+    struct TExport {
+        zxdg_exported_v2* Exported = nullptr;
+        QString Handle;
+    };
+
+    bool Connect(wl_display* display)
+    {
+        if (FDisplay == display)
+            return FExporter != nullptr;
+        FDisplay = display;
+        FQueue = wl_display_create_queue(display);
+        auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), FQueue);
+        wl_registry* registry = wl_display_get_registry(wrapper);
+        wl_proxy_wrapper_destroy(wrapper);
+        wl_registry_add_listener(registry, &RegistryListener, this);
+        wl_display_roundtrip_queue(display, FQueue);
+        wl_registry_destroy(registry);
+        return FExporter != nullptr;
+    }
+
+    static void Global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t)
+    {
+        auto* self = static_cast<TForeignExporter*>(data);
+        if (qstrcmp(interface, zxdg_exporter_v2_interface.name) == 0 && !self->FExporter)
+            self->FExporter = static_cast<zxdg_exporter_v2*>(wl_registry_bind(registry, name, &zxdg_exporter_v2_interface, 1));
+    }
+    static void GlobalRemove(void*, wl_registry*, uint32_t) { }
+    static void Handle(void* data, zxdg_exported_v2*, const char* handle)
+    {
+        *static_cast<QString*>(data) = QString::fromUtf8(handle);
+    }
+
+    static constexpr wl_registry_listener RegistryListener { Global, GlobalRemove };
+    static constexpr zxdg_exported_v2_listener ExportedListener { Handle };
+
+    wl_display* FDisplay = nullptr;
+    wl_event_queue* FQueue = nullptr;
+    zxdg_exporter_v2* FExporter = nullptr;
+    QHash<wl_surface*, TExport> FHandles;
+};
+
+} // namespace
+
+void WindowSystem::UseActivation(const QString& waylandToken, const QString& startupId)
+{
+    if (OnWayland() && !waylandToken.isEmpty()) {
+        // Qt's Wayland plugin spends the token at the next activation request.
+        qputenv("XDG_ACTIVATION_TOKEN", waylandToken.toUtf8());
+    } else if (OnX11() && !startupId.isEmpty()) {
+        // The startup id ends the launcher's feedback and carries the time of the user's
+        // action, which lets the window manager honour the raise.
+        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+        using TSetStartupId = void (*)(const char*);
+        const auto function = native ? native->nativeResourceFunctionForIntegration("setstartupid") : nullptr;
+        if (function)
+            reinterpret_cast<TSetStartupId>(reinterpret_cast<void*>(function))(startupId.toUtf8().constData());
+    }
+}
+
+QString WindowSystem::PortalParent(QWidget* window)
+{
+    if (!window || !window->isVisible())
+        return {};
+    QWindow* handle = window->window()->windowHandle();
+    if (!handle)
+        return {};
+    if (OnX11())
+        return QStringLiteral("x11:%1").arg(handle->winId(), 0, 16);
+    if (!OnWayland())
+        return {};
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    if (!native)
+        return {};
+    auto* display = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
+    auto* surface = static_cast<wl_surface*>(native->nativeResourceForWindow("surface", handle));
+    if (!display || !surface)
+        return {};
+    const QString exported = TForeignExporter::Instance().HandleOf(display, surface);
+    return exported.isEmpty() ? QString() : QStringLiteral("wayland:") + exported;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// What the program asks of the window system beyond Qt's own calls: raising a window at
+// another start's request, and naming a window to the desktop's services.
+namespace WindowSystem {
+
+// A later start's launcher gave it permission to bring a window forward: a Wayland
+// activation token or an X11 startup id. Handed on here, it is used by the next
+// activation of a window (QWidget::activateWindow).
+void UseActivation(const QString& waylandToken, const QString& startupId);
+
+// The handle a desktop portal takes as `parent_window` to attach its dialogs to our
+// window: "wayland:<exported handle>" on Wayland (xdg-foreign), "x11:<window id in
+// hex>" on X11; empty where there is none (the compositor exports nothing, offscreen).
+// On Wayland the handle stays valid while the window is shown.
+[[nodiscard]] QString PortalParent(QWidget* window);
+
+} // namespace WindowSystem
