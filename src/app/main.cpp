@@ -2,6 +2,7 @@
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "app/TintoraApplication.h"
+#include "controls/ModalKeeper.h"
 #include "main/mainRGB.h"
 #include "platform/Desktop.h"
 #include "platform/FontWarmup.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     font.setPixelSize(12);
     QApplication::setFont(font);
 
+    const TModalKeeper modalKeeper;
     const std::unique_ptr<Desktop> desktop = CreateDesktop();
     if (!CreateApplicationWindows(*desktop))
         return 1;

@@ -8,9 +8,11 @@
 #include <QWheelEvent>
 
 TbsSkinPopupTrackBar::TbsSkinPopupTrackBar(QWidget* owner)
-    : QWidget(owner,
-        Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint
-            | Qt::X11BypassWindowManagerHint)
+    // A tool tip's kind of window: on X11 one the window manager leaves alone, above
+    // everything; on Wayland a pop-up surface placed relative to the editor's window (a
+    // window of its own would be placed, sized and focused by the compositor). Neither
+    // kind ever takes the keyboard.
+    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("FPopup"));
     setAttribute(Qt::WA_ShowWithoutActivating);
