@@ -39,6 +39,7 @@ private slots:
     {
         desktop.Origin = QPoint(0, 0);
         desktop.Screen = QImage(1920, 1080, QImage::Format_RGB32);
+        desktop.PrimaryArea = QRect();
         w = new TfrmMain(desktop);
         w->show();
         w->move(300, 200);
@@ -50,28 +51,48 @@ private slots:
         w = nullptr;
     }
 
-    // Side by side across the whole desktop, also over two monitors.
+    // Side by side within the primary monitor's work area, also when the desktop has
+    // more monitors or panels: neither window out of reach.
     void placement_data()
     {
         QTest::addColumn<QRect>("virtualDesktop");
-        QTest::newRow("one screen") << QRect(0, 0, 1920, 1080);
-        QTest::newRow("two side by side") << QRect(0, 0, 3840, 1080);
+        QTest::addColumn<QRect>("workArea");
+        QTest::newRow("one screen") << QRect(0, 0, 1920, 1080) << QRect(0, 0, 1920, 1080);
+        QTest::newRow("two side by side") << QRect(0, 0, 3840, 1080) << QRect(0, 0, 1920, 1080);
+        QTest::newRow("a panel at the top") << QRect(0, 0, 1920, 1080) << QRect(0, 32, 1920, 1048);
+        QTest::newRow("primary right of another") << QRect(-1920, 0, 3840, 1200) << QRect(0, 0, 1920, 1040);
     }
 
     void placement()
     {
         QFETCH(QRect, virtualDesktop);
+        QFETCH(QRect, workArea);
         desktop.Origin = virtualDesktop.topLeft();
         desktop.Screen = QImage(virtualDesktop.size(), QImage::Format_RGB32);
+        desktop.PrimaryArea = workArea;
         TfrmColorPanel* panel = Open();
         QVERIFY(panel && panel->isVisible());
-        QCOMPARE(w->pos(), QPoint(0, 0));
-        QCOMPARE(panel->geometry(), QRect(w->width(), 0, virtualDesktop.width() - w->width(), virtualDesktop.height()));
+        QCOMPARE(w->pos(), workArea.topLeft());
+        QCOMPARE(panel->geometry(),
+            QRect(workArea.left() + w->width(), workArea.top(), workArea.width() - w->width(), workArea.height()));
         QCOMPARE(panel->windowTitle(), QStringLiteral("颜色参照表"));
         QCOMPARE(panel->focusWidget(), panel->bsSkinButton1);
         // The button stays in the bottom-right corner, the page fills the rest.
         QCOMPARE(panel->Client()->width() - panel->bsSkinButton1->geometry().right() - 1, 13);
         QCOMPARE(panel->bsSkinPanel1->width(), panel->Client()->width() - 13);
+    }
+
+    // A window of its own: not stacked with the main window (which stays on top), yet
+    // gone with it.
+    void ownWindowEndingWithTheMainWindow()
+    {
+        QPointer<TfrmColorPanel> panel = Open();
+        QVERIFY(panel->isWindow());
+        QVERIFY(!panel->parentWidget());
+        QVERIFY(!panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        delete w;
+        w = nullptr;
+        QVERIFY(!panel);
     }
 
     void showsThePage()

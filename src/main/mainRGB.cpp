@@ -1,5 +1,7 @@
 #include "main/mainRGB.h"
 
+#include "reference/ColorPanel.h"
+
 #include "app/MakerInfo.h"
 #include "app/TintoraApplication.h"
 #include "controls/ControlFactory.h"
@@ -69,6 +71,7 @@ TfrmMain::TfrmMain(Desktop& desktop, QWidget* parent)
 
 TfrmMain::~TfrmMain()
 {
+    delete frmColorPanel; // a window of its own (see bsSkinButton6Click), but ours to end
     if (frmMain == this)
         frmMain = nullptr;
 }

@@ -178,13 +178,19 @@ void TfrmMain::MeasureFrozenScreen()
 
 void TfrmMain::bsSkinButton6Click()
 {
+    // A window of its own, not one this window owns: it must not share this window's
+    // stay-on-top layer (it would cover every other program, and maximised hide this
+    // window and the tray). This window deletes it when it goes.
     if (!frmColorPanel)
-        frmColorPanel = new TfrmColorPanel(this);
-    // Side by side across the whole desktop: this window at the left, the page beside it.
-    move(0, 0);
-    const QRect desktop = FDesktop.VirtualDesktop();
+        frmColorPanel = new TfrmColorPanel(nullptr);
+    // Side by side: this window at the left, the page beside it, both within the work
+    // area of the primary monitor, so that neither is out of reach (a desktop of
+    // several monitors, a panel at the top or bottom). Where the window system places
+    // windows itself (Wayland), the page at least keeps to the monitor's size.
+    const QRect area = FDesktop.PrimaryWorkArea();
+    move(area.topLeft());
     frmColorPanel->showNormal();
-    frmColorPanel->setGeometry(width(), 0, desktop.width() - width(), desktop.height());
+    frmColorPanel->setGeometry(area.left() + width(), area.top(), area.width() - width(), area.height());
     frmColorPanel->raise();
     frmColorPanel->activateWindow();
 }

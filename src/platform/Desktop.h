@@ -76,6 +76,8 @@ public:
     [[nodiscard]] virtual QRect VirtualDesktop() const = 0;
     // The work area (screen minus panels) of the monitor nearest the widget, logical.
     [[nodiscard]] virtual QRect WorkAreaNear(const QWidget* widget) const = 0;
+    // The primary monitor's work area, logical.
+    [[nodiscard]] virtual QRect PrimaryWorkArea() const { return WorkAreaNear(nullptr); }
 
     // Device pixels per logical pixel on the primary monitor (1.5 at 150 %).
     [[nodiscard]] qreal PrimaryScreenRatio() const;

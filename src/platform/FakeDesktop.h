@@ -23,6 +23,8 @@ public:
     TFreezeResult FreezeAnswer;
     int FreezeRequests = 0;
     QList<QRect> WorkAreas; // nearest by centre distance; empty: the primary screen
+    // The primary monitor's; empty: the first of WorkAreas, or the primary screen.
+    QRect PrimaryArea;
 
     explicit FakeDesktop(QSize size = { 1920, 1080 }, QRgb fill = 0xFF000000);
 
@@ -40,4 +42,8 @@ public:
     }
     [[nodiscard]] QRect VirtualDesktop() const override { return { Origin, Screen.size() }; }
     [[nodiscard]] QRect WorkAreaNear(const QWidget* widget) const override;
+    [[nodiscard]] QRect PrimaryWorkArea() const override
+    {
+        return !PrimaryArea.isEmpty() ? PrimaryArea : WorkAreas.isEmpty() ? PrimaryScreen() : WorkAreas.front();
+    }
 };
