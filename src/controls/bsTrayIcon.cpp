@@ -1,7 +1,6 @@
 #include "controls/bsTrayIcon.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QEvent>
 #include <QIcon>
 #include <QMenu>
@@ -14,6 +13,7 @@ namespace {
 
 // The notification area keeps at most this many characters of a tip.
 constexpr int MaxHintLength = 127;
+constexpr int HostCheckMs = 2000;
 
 // On X11 the icon is a small window of Qt's own, docked into the notification area.
 // It is the only place the release of a press on the icon can be seen.
@@ -35,6 +35,9 @@ TbsTrayIcon::TbsTrayIcon(QObject* parent)
     FClickTimer.setSingleShot(true);
     connect(&FClickTimer, &QTimer::timeout, this, [this] { MouseEvent(TTrayClickMachine::Input::TimerEnd); });
     connect(FIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
+    // Qt tells nobody when a notification area comes or goes; look now and then.
+    FHostTimer.setInterval(HostCheckMs);
+    connect(&FHostTimer, &QTimer::timeout, this, &TbsTrayIcon::FollowHost);
 }
 
 TbsTrayIcon::~TbsTrayIcon()
@@ -52,11 +55,34 @@ void TbsTrayIcon::SetIcon(const QIcon& icon) { FIcon->setIcon(icon); }
 void TbsTrayIcon::SetIconVisible(bool visible)
 {
     FIconVisible = visible;
-    // Qt docks the icon again by itself when the notification area is re-created.
-    FIcon->setVisible(visible);
+    FHostSeen = visible && HostAvailable();
+    // An icon shown with nowhere to go would only make Qt complain.
+    FIcon->setVisible(FHostSeen);
+    if (visible)
+        FHostTimer.start();
+    else
+        FHostTimer.stop();
 }
 
-void TbsTrayIcon::SetPopupMenu(QMenu* menu) { FPopupMenu = menu; }
+void TbsTrayIcon::FollowHost()
+{
+    const bool available = HostAvailable();
+    if (available == FHostSeen)
+        return;
+    FHostSeen = available;
+    FIcon->setVisible(available && FIconVisible);
+    if (!available)
+        emit HostLost();
+}
+
+void TbsTrayIcon::SetPopupMenu(QMenu* menu)
+{
+    FPopupMenu = menu;
+    // The notification area opens it: over D-Bus the host places it beside the icon (the
+    // pointer's position means nothing to a Wayland program); Qt's X11 icon opens it at
+    // the pointer on the press.
+    FIcon->setContextMenu(menu);
+}
 
 QMenu* TbsTrayIcon::PopupMenu() const { return FPopupMenu; }
 
@@ -121,8 +147,7 @@ void TbsTrayIcon::MouseEvent(TTrayClickMachine::Input input)
         emit OnClick();
     if (outputs & TTrayClickMachine::DoubleClick)
         emit OnDblClick();
-    if ((outputs & TTrayClickMachine::OpenMenu) && FPopupMenu)
-        FPopupMenu->popup(QCursor::pos());
+    // OpenMenu: the notification area has opened the context menu already.
 }
 
 bool TbsTrayIcon::eventFilter(QObject* watched, QEvent* event)

@@ -14,8 +14,11 @@ class QWidget;
 
 // The program's icon in the notification area. A left click or double click on it
 // raises OnClick / OnDblClick (see TTrayClickMachine for the timing); the right button
-// opens the pop-up menu at the pointer. It also watches one window: when that window
-// is minimised while MinimizeToTray is set, the window is hidden and only the icon stays.
+// opens the pop-up menu, which the notification area places (beside the icon; only an
+// X11 one opens it at the pointer). It also watches one window: when that window is
+// minimised while MinimizeToTray is set, the window is hidden and only the icon stays.
+// The icon is shown only while a notification area exists, and follows one that
+// appears or goes away later.
 class TbsTrayIcon final : public QObject {
     Q_OBJECT
 
@@ -47,6 +50,8 @@ public:
 signals:
     void OnClick();
     void OnDblClick();
+    // The notification area went away: a window hidden in it has no way back but this.
+    void HostLost();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,12 +61,15 @@ private:
     void WatchIconWindow();
     void WindowMinimized();
     void WindowShown();
+    void FollowHost();
 
     QSystemTrayIcon* FIcon = nullptr;
     QPointer<QMenu> FPopupMenu;
     QPointer<QWidget> FWindow;
     QPointer<QWidget> FIconWindow;
     QTimer FClickTimer;
+    QTimer FHostTimer;
+    bool FHostSeen = false;
     TTrayClickMachine FClicks;
     bool FIconVisible = false;
 };

@@ -71,6 +71,20 @@ void TfrmMain::BuildCommands()
         aHideUpdate();
     });
 
+    if (!FDesktop.KeepsWindowsOnTop()) {
+        // The compositor alone decides what is on top; a tick would promise what the
+        // window cannot keep. The flag stays set for whatever can honour it.
+        const QString reason = QStringLiteral("此桌面（Wayland）不允许程序让窗口总在最上");
+        for (QAction* item : { actStayOnTop, N6 }) {
+            item->setChecked(false);
+            item->setEnabled(false);
+            item->setToolTip(reason);
+            item->setStatusTip(reason);
+        }
+        bsSkinPopupMenu1->setToolTipsVisible(true);
+        SystemMenu()->setToolTipsVisible(true);
+    }
+
     auto* N8 = new QAction(this);
     N8->setSeparator(true);
     AddSystemMenuItems({ actStayOnTop, N8 });
@@ -83,6 +97,10 @@ void TfrmMain::BuildCommands()
     bsTrayIcon1->Watch(this);
     connect(bsTrayIcon1, &TbsTrayIcon::OnClick, this, &TfrmMain::bsTrayIcon1Click);
     connect(bsTrayIcon1, &TbsTrayIcon::OnDblClick, this, &TSkinForm::RestoreFromTray);
+    connect(bsTrayIcon1, &TbsTrayIcon::HostLost, this, [this] {
+        if (isHidden() && !FFreezing && !(frmDisplay && frmDisplay->isVisible()))
+            RestoreFromTray();
+    });
     SetTrayIcon(bsTrayIcon1);
     AlwaysMinimizeToTray = true;
 

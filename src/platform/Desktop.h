@@ -57,6 +57,9 @@ public:
     [[nodiscard]] virtual QImage Snapshot(const QRect& area) const { return CopyBlock(area, qRgb(0, 0, 0)); }
     // Whether the screen can be read, and the pointer followed, anywhere at any time.
     [[nodiscard]] virtual bool ReadsLive() const { return true; }
+    // Whether a window can ask to stay above the others (a Wayland compositor decides
+    // stacking alone).
+    [[nodiscard]] virtual bool KeepsWindowsOnTop() const { return true; }
     enum class TFreezeScope { PrimaryScreen, WholeDesktop };
     using TFreezeDone = std::function<void(const TFreezeResult&)>;
     // A still copy of the primary monitor or of the whole desktop. A live screen answers

@@ -29,6 +29,7 @@ public:
     explicit FakeDesktop(QSize size = { 1920, 1080 }, QRgb fill = 0xFF000000);
 
     [[nodiscard]] bool ReadsLive() const override { return Live; }
+    [[nodiscard]] bool KeepsWindowsOnTop() const override { return Live; }
     void FreezeScreen(TFreezeScope scope, QObject* context, TFreezeDone done) const override;
     [[nodiscard]] QPoint PointerPos() const override { return Pointer; }
     [[nodiscard]] TScreenSample SampleAroundPointer(QSize size, QRgb outside) const override;

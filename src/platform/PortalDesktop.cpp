@@ -145,6 +145,7 @@ public:
     }
 
     bool ReadsLive() const override { return false; }
+    bool KeepsWindowsOnTop() const override { return false; }
 
     void FreezeScreen(TFreezeScope scope, QObject* context, TFreezeDone done) const override
     {
