@@ -200,6 +200,13 @@ void TFrozenPicker::Show(QPointF start)
         }
     }
     PointerAt(start);
+    // No system pointer anywhere while the views are up, only the crosshair: the views'
+    // own blank cursor alone is not enough, since a cursor the window under the press
+    // still sets after they open (the swatch's, on leaving it) would win on Wayland.
+    if (!FCursorHidden) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+        FCursorHidden = true;
+    }
     for (const auto& view : FViews)
         view->showFullScreen();
     if (!FViews.isEmpty()) {
@@ -264,4 +271,8 @@ void TFrozenPicker::Close()
         if (view)
             view->close();
     FViews.clear();
+    if (FCursorHidden) {
+        QGuiApplication::restoreOverrideCursor();
+        FCursorHidden = false;
+    }
 }

@@ -89,4 +89,5 @@ private:
     QImage FLens;
     QString FLensText;
     bool FDone = false;
+    bool FCursorHidden = false; // our override cursor is in force
 };
