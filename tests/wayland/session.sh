@@ -92,6 +92,9 @@ start_desktop() {
 default_border none
 default_floating_border none
 focus_follows_mouse no
+# Honour a program's request to focus one of its windows (sway's default only marks it
+# urgent); GNOME and KDE do so by default.
+focus_on_window_activation smart
 xwayland ${xwayland:-disable}
 for_window [title="^Tintora"] floating enable
 CONF
