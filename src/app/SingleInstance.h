@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 
@@ -47,3 +48,4 @@ private:
     QString FName;
     QLocalServer* FServer = nullptr;
 };
+Q_DECLARE_METATYPE(TActivation)
