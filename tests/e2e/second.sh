@@ -29,6 +29,22 @@ start_second
 wait_for shown "the second start did not bring the window back from the tray"
 kill -0 "$app_pid" || fail "the first copy ended"
 
+# On another display of the same user (a second seat, VNC, a nested session) a start
+# runs a copy of its own there, and the first one keeps running.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset 3>"$dir/display2" >/dev/null 2>&1 &
+pids+=($!)
+wait_for '[ -s "$dir/display2" ]' "the second X server did not start"
+other=:$(cat "$dir/display2")
+(cd "$dir" && HOME=$dir DISPLAY=$other exec ./tintora) >/dev/null 2>&1 &
+other_pid=$!
+pids+=("$other_pid")
+wait_for "DISPLAY=$other xdotool search --onlyvisible --name '^Tintora\(' >/dev/null 2>&1" \
+    "no window of its own on the other display"
+kill -0 "$other_pid" || fail "the copy on the other display ended"
+kill -0 "$app_pid" || fail "the first copy ended when another display started one"
+kill -s TERM "$other_pid"
+wait_for '! kill -0 "$other_pid" 2>/dev/null' "the copy on the other display did not end"
+
 kill -s TERM "$app_pid"
 wait_for '! kill -0 "$app_pid" 2>/dev/null' "the first copy did not end"
 [ "$(od -An -tx1 -N3 "$dir/HisColors.dat" | tr -d ' \n')" = "21ffff" ] || fail "the first copy's history was not kept"
