@@ -64,6 +64,10 @@ TfrmMain::TfrmMain(Desktop& desktop, QWidget* parent)
     // program is active; the hints should show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setWindowIcon(QIcon(QStringLiteral(":/tintora.png")));
+    // Where a window cannot be hidden without losing its place, it can become see-through
+    // instead (StepAside); that needs a surface with an alpha channel from the start.
+    if (!desktop.KeepsWindowPlaces())
+        setAttribute(Qt::WA_TranslucentBackground);
     SetClientSize(QSize(364, 259));
     BuildControls();
     FormCreate();

@@ -134,6 +134,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void BuildControls();
@@ -152,6 +153,9 @@ private:
     void FrozenPickEnded(bool keep);
     // The measuring window over a screen frozen by the desktop.
     void MeasureFrozenScreen();
+    // Off the screen while the measuring window is up, and back where it was after.
+    void StepAside();
+    void ComeBack();
 
     void LoadHistory();
     void SaveHistory();
@@ -178,6 +182,7 @@ private:
     bool FReadRefused = false; // this pick met a display that refuses every read
     bool FClickPending = false; // a press on the swatch that a release makes a click
     bool FFreezing = false; // a frozen screen was asked for and has not come yet
+    bool FSteppedAside = false; // mapped but drawn empty (see StepAside)
     QPointer<TFrozenPicker> FFrozenPicker;
     // What the window showed before a frozen pick, for the way back when it is given up.
     struct TBeforePick {

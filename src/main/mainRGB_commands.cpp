@@ -14,6 +14,7 @@
 #include <QActionGroup>
 #include <QIcon>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -162,7 +163,7 @@ void TfrmMain::bsSkinButton11Click()
     if (!frmDisplay)
         frmDisplay = new TfrmDisplay(FDesktop);
     // Closing the measuring window brings this one back.
-    connect(frmDisplay, &TfrmDisplay::FormClosed, this, &QWidget::show, Qt::UniqueConnection);
+    connect(frmDisplay, &TfrmDisplay::FormClosed, this, &TfrmMain::ComeBack, Qt::UniqueConnection);
     if (frmDisplay->isVisible()) {
         frmDisplay->raise();
         frmDisplay->activateWindow();
@@ -176,22 +177,62 @@ void TfrmMain::MeasureFrozenScreen()
     if (FFreezing)
         return;
     FFreezing = true;
-    hide();
+    StepAside();
     // The desktop takes the window off the screen at its next frame; ask after that.
     QTimer::singleShot(SettleBeforeScreenshotMs, this, [this] {
         FDesktop.FreezeScreen(Desktop::TFreezeScope::PrimaryScreen, this, [this](const TFreezeResult& result) {
             FFreezing = false;
             if (!result.Ok()) {
-                show();
+                ComeBack();
                 ShowMessageBox(result.Error, TMsgDlgType::mtInformation, mbOK);
                 return;
             }
             if (!frmDisplay)
                 frmDisplay = new TfrmDisplay(FDesktop);
-            connect(frmDisplay, &TfrmDisplay::FormClosed, this, &QWidget::show, Qt::UniqueConnection);
+            connect(frmDisplay, &TfrmDisplay::FormClosed, this, &TfrmMain::ComeBack, Qt::UniqueConnection);
             frmDisplay->ShowFrozen(result.Screen);
         });
     });
+}
+
+void TfrmMain::StepAside()
+{
+    if (FDesktop.KeepsWindowPlaces()) {
+        hide();
+        return;
+    }
+    // Hidden, the window would come back wherever the compositor puts new windows (the
+    // middle of another monitor, say). It stays mapped instead, with nothing drawn: the
+    // screenshot shows what is behind it.
+    FSteppedAside = true;
+    TitleBar()->hide();
+    Client()->hide();
+    update();
+}
+
+void TfrmMain::ComeBack()
+{
+    if (!FSteppedAside) {
+        show();
+        return;
+    }
+    FSteppedAside = false;
+    TitleBar()->show();
+    Client()->show();
+    update();
+    raise();
+    activateWindow();
+}
+
+void TfrmMain::paintEvent(QPaintEvent* event)
+{
+    if (!FSteppedAside) {
+        TSkinForm::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), Qt::transparent);
 }
 
 void TfrmMain::bsSkinButton6Click()

@@ -60,6 +60,9 @@ public:
     // Whether a window can ask to stay above the others (a Wayland compositor decides
     // stacking alone).
     [[nodiscard]] virtual bool KeepsWindowsOnTop() const { return true; }
+    // Whether a window shown again comes back where it was (a Wayland compositor places
+    // every newly shown window itself).
+    [[nodiscard]] virtual bool KeepsWindowPlaces() const { return true; }
     enum class TFreezeScope { PrimaryScreen, WholeDesktop };
     using TFreezeDone = std::function<void(const TFreezeResult&)>;
     // A still copy of the primary monitor or of the whole desktop. A live screen answers

@@ -30,6 +30,8 @@ public:
 
     [[nodiscard]] bool ReadsLive() const override { return Live; }
     [[nodiscard]] bool KeepsWindowsOnTop() const override { return Live; }
+    bool PlacesKept = true;
+    [[nodiscard]] bool KeepsWindowPlaces() const override { return PlacesKept; }
     void FreezeScreen(TFreezeScope scope, QObject* context, TFreezeDone done) const override;
     [[nodiscard]] QPoint PointerPos() const override { return Pointer; }
     [[nodiscard]] TScreenSample SampleAroundPointer(QSize size, QRgb outside) const override;

@@ -146,6 +146,8 @@ public:
 
     bool ReadsLive() const override { return false; }
     bool KeepsWindowsOnTop() const override { return false; }
+    // Only natively: X programs keep their places under XWayland.
+    bool KeepsWindowPlaces() const override { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
     void FreezeScreen(TFreezeScope scope, QObject* context, TFreezeDone done) const override
     {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Measuring on a Wayland desktop: 屏幕测距 hides the main window, freezes the primary
-# output through the desktop portal and shows the measuring window over it, one to one
-# in device pixels at output scales 1 and 2; a drag inverts exactly the device pixels
-# it crossed; 结束 brings the main window back.
+# Measuring on a Wayland desktop: 屏幕测距 takes the main window off the screen, freezes
+# the primary output through the desktop portal and shows the measuring window over it,
+# one to one in device pixels at output scales 1 and 2; a drag inverts exactly the device
+# pixels it crossed; 结束 brings the main window back where it was.
 #   measure.sh <tintora> <wl_pointer>
 source "$(dirname "$0")/session.sh"
 
@@ -27,6 +27,7 @@ for scale in 1 2; do
     width=$(swaymsg -t get_outputs | jq '.[0].rect.width')
     swaymsg "[pid=$app_pid] move position $((width - 460)) 0" >/dev/null
     sleep 0.3
+    before=$(main_corner)
     click_main 325 216 # 屏幕测距
     wait_for '[ "$(measuring_window)" -eq 1 ]' "scale $scale: the measuring window did not appear"
     [ "$(main_visible)" -eq 0 ] || fail "scale $scale: the main window stayed on the screen"
@@ -63,6 +64,7 @@ for scale in 1 2; do
     pointer click left
     wait_for '[ "$(measuring_window)" -eq 0 ] && [ "$(main_visible)" -eq 1 ]' \
         "scale $scale: 结束 did not bring the main window back"
+    [ "$(main_corner)" = "$before" ] || fail "scale $scale: the main window came back at $(main_corner), not at $before"
 
     kill "$app_pid"
     wait "$app_pid" 2>/dev/null || true
