@@ -127,6 +127,51 @@ private slots:
         QCOMPARE(right.PixelAt(QPointF(401, 1)), QPoint(2, 2));
     }
 
+    // Monitors at different scales, one picture at the largest: positions are each
+    // monitor's own device pixels, colours the picture's.
+    void mixedScales_data()
+    {
+        QTest::addColumn<QPoint>("pixel");
+        QTest::addColumn<QPoint>("shown");
+        // 100 % primary at 0,0 (1920 x 1080), 200 % to its right; the picture at 200 %.
+        QTest::newRow("100 %: the corner") << QPoint(0, 0) << QPoint(0, 0);
+        QTest::newRow("100 %: both picture pixels of one of its own") << QPoint(801, 1401) << QPoint(400, 700);
+        QTest::newRow("100 %: its last pixel") << QPoint(3839, 2159) << QPoint(1919, 1079);
+        QTest::newRow("200 %: at the picture's scale") << QPoint(3840, 0) << QPoint(3840, 0);
+        QTest::newRow("200 %: inside") << QPoint(4801, 541) << QPoint(4801, 541);
+    }
+
+    void mixedScales()
+    {
+        QFETCH(QPoint, pixel);
+        QFETCH(QPoint, shown);
+        TFrozenScreen picture { Pattern({ 5760, 2160 }), QRect(0, 0, 2880, 1080) };
+        picture.Outputs = { { QRect(0, 0, 1920, 1080), 1.0 }, { QRect(1920, 0, 960, 1080), 2.0 } };
+        QCOMPARE(picture.OutputPixelAt(pixel), shown);
+        const TScreenSample sample = picture.SampleAt(pixel, { 32, 24 }, qRgb(0, 0, 0));
+        QCOMPARE(sample.Pointer, shown);
+        QCOMPARE(sample.Block.pixel(16, 12), picture.Image.pixel(pixel));
+    }
+
+    // The measuring window's monitor, at 100 % beside one at 200 %: its part comes back in
+    // its own pixels, one per block of the picture, and measures as such.
+    void partAtItsOwnScale()
+    {
+        TFrozenScreen picture { Pattern({ 5760, 2160 }), QRect(0, 0, 2880, 1080) };
+        picture.Outputs = { { QRect(0, 0, 1920, 1080), 1.0 }, { QRect(1920, 0, 960, 1080), 2.0 } };
+        const TFrozenScreen primary = picture.Part(QRect(0, 0, 1920, 1080));
+        QCOMPARE(primary.Image.size(), QSize(1920, 1080));
+        QCOMPARE(primary.ScaleX(), 1.0);
+        for (const QPoint own : { QPoint(0, 0), QPoint(400, 700), QPoint(1919, 1079) }) {
+            const QRect block(own * 2, QSize(2, 2));
+            QVERIFY(block.contains(picture.PixelAt(QPointF(own) + QPointF(0.5, 0.5))));
+            QCOMPARE(primary.Image.pixel(own), picture.Image.pixel(block.topLeft()));
+        }
+        QCOMPARE(primary.PixelAt(QPointF(400.5, 700.5)), QPoint(400, 700));
+        const TFrozenScreen right = picture.Part(QRect(1920, 0, 960, 1080));
+        QCOMPARE(right.Image.size(), QSize(1920, 2160)); // already at its own scale
+    }
+
     void pickerFollowsPointerAndKeys()
     {
         TFrozenPicker picker(ScaledMonitor());

@@ -58,10 +58,34 @@ QImage ImageBlock(const QImage& image, const QRect& area, QRgb outside)
     return block;
 }
 
+namespace {
+
+// The monitor showing a logical point, and its scale, never above the picture's (the
+// picture holds no more pixels than that; Qt may believe a fractional scale larger).
+const TFrozenOutput* OutputAt(const QList<TFrozenOutput>& outputs, QPointF logical)
+{
+    for (const TFrozenOutput& output : outputs)
+        if (QRectF(output.Logical).contains(logical))
+            return &output;
+    return nullptr;
+}
+
+} // namespace
+
+QPoint TFrozenScreen::OutputPixelAt(QPoint pixel) const
+{
+    const TFrozenOutput* output = OutputAt(Outputs, LogicalOf(QRect(pixel, QSize(1, 1))).center());
+    if (!output || output->Scale >= ScaleX() - Slack)
+        return pixel;
+    const QPoint corner = PixelAt(output->Logical.topLeft());
+    const qreal ratio = output->Scale / ScaleX();
+    return corner + QPoint(Floor((pixel.x() - corner.x()) * ratio), Floor((pixel.y() - corner.y()) * ratio));
+}
+
 TScreenSample TFrozenScreen::SampleAt(QPoint pixel, QSize size, QRgb outside) const
 {
     TScreenSample sample;
-    sample.Pointer = pixel;
+    sample.Pointer = OutputPixelAt(pixel);
     sample.PointerOnScreen = Image.rect().contains(pixel);
     sample.Block = ImageBlock(Image, QRect(pixel - QPoint(size.width() / 2, size.height() / 2), size), outside);
     return sample;
@@ -70,5 +94,17 @@ TScreenSample TFrozenScreen::SampleAt(QPoint pixel, QSize size, QRgb outside) co
 TFrozenScreen TFrozenScreen::Part(const QRect& logical) const
 {
     const QRect pixels = PixelsOf(logical).intersected(Image.rect());
-    return { Image.copy(pixels), logical };
+    TFrozenScreen part { Image.copy(pixels), logical, {} };
+    for (const TFrozenOutput& output : Outputs) {
+        if (output.Logical != logical)
+            continue;
+        part.Outputs = { output };
+        // Each of the monitor's own pixels became a block of the picture's; one pixel of
+        // each block gives it back exactly (whole ratios, as Wayland scales are).
+        if (output.Scale < ScaleX() - Slack) {
+            const QSize own(qRound(logical.width() * output.Scale), qRound(logical.height() * output.Scale));
+            part.Image = part.Image.scaled(own, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        }
+    }
+    return part;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
@@ -23,6 +24,13 @@ struct TScreenSample {
 // with `outside` where the area leaves the image.
 [[nodiscard]] QImage ImageBlock(const QImage& image, const QRect& area, QRgb outside);
 
+// One monitor of a frozen screen: where it lies (logical) and its own device pixels per
+// logical pixel.
+struct TFrozenOutput {
+    QRect Logical;
+    qreal Scale = 1.0;
+};
+
 // A still copy of the desktop, or of one monitor, and where its pixels lie.
 //
 // The picture is in device pixels, the numbers a screenshot has; `Logical` is the part
@@ -30,9 +38,15 @@ struct TScreenSample {
 // events have. The ratio between the two comes from the picture itself (a 1920 x 1080
 // monitor at 150 % gives a 2880 x 1620 picture), so the mapping is right however the
 // desktop scales, and whatever Qt believes the scale to be.
+//
+// A desktop's screenshot service makes one picture of monitors at different scales at
+// the largest one (a 100 % monitor beside a 200 % one comes twice enlarged). `Outputs`,
+// where known, tells each monitor's own scale, so that positions and sizes shown to the
+// user are that monitor's own device pixels; the colours still come from the picture.
 struct TFrozenScreen {
     QImage Image; // RGB32
     QRect Logical;
+    QList<TFrozenOutput> Outputs {}; // empty: every part is at the picture's scale
 
     [[nodiscard]] bool IsNull() const { return Image.isNull() || Logical.isEmpty(); }
     // Device pixels per logical pixel, across and down.
@@ -50,12 +64,19 @@ struct TFrozenScreen {
 
     // The colour of one picture pixel; the all-ones value outside the picture.
     [[nodiscard]] std::uint32_t PixelValue(QPoint pixel) const;
+    // A picture pixel's position in the device pixels of the monitor it shows: the
+    // pixel itself where the monitor is at the picture's scale; on a monitor at a
+    // smaller one, its own pixel counted from the monitor's corner in the picture.
+    [[nodiscard]] QPoint OutputPixelAt(QPoint pixel) const;
+
     // What the eyedropper needs at a picture pixel: the `size` block around it (its
-    // centre at width / 2, height / 2), `outside` where the picture ends.
+    // centre at width / 2, height / 2), `outside` where the picture ends; the pointer's
+    // position is given as OutputPixelAt gives it.
     [[nodiscard]] TScreenSample SampleAt(QPoint pixel, QSize size, QRgb outside) const;
 
     // The part showing one logical rectangle of the desktop (a monitor), as a frozen
-    // screen of its own.
+    // screen of its own; a monitor at a smaller scale than the picture's comes back in
+    // its own device pixels.
     [[nodiscard]] TFrozenScreen Part(const QRect& logical) const;
 };
 

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -102,7 +103,9 @@ private slots:
             return;
         }
         TFreezeResult result;
-        result.Screen = { image.convertToFormat(QImage::Format_RGB32), FDesktop };
+        result.Screen = { image.convertToFormat(QImage::Format_RGB32), FDesktop, {} };
+        for (const QScreen* screen : QGuiApplication::screens())
+            result.Screen.Outputs.append({ screen->geometry(), std::min(screen->devicePixelRatio(), result.Screen.ScaleX()) });
         if (FPart != FDesktop)
             result.Screen = result.Screen.Part(FPart);
         Finish(std::move(result));

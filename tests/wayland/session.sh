@@ -218,9 +218,10 @@ expect_clipboard() {
     fail "clipboard holds '$got', expected '$1'"
 }
 
-# shot: the screen as grim sees it now, into $dir/shot.ppm; shot_colour <x> <y>: one of
-# its pixels (device pixels of the screenshot) as #RRGGBB.
-shot() { grim -t ppm "$dir/shot.ppm"; }
+# shot [output]: the screen (or one output, at its own scale) as grim sees it now, into
+# $dir/shot.ppm; shot_colour <x> <y>: one of its pixels (device pixels of the
+# screenshot) as #RRGGBB.
+shot() { grim -t ppm ${1:+-o "$1"} "$dir/shot.ppm"; }
 shot_colour() {
     convert "$dir/shot.ppm" -format "#%[hex:p{$1,$2}]" info: | cut -c1-7
 }
