@@ -226,6 +226,17 @@ shot_colour() {
     convert "$dir/shot.ppm" -format "#%[hex:p{$1,$2}]" info: | cut -c1-7
 }
 
+# watch_portal: records the screenshot requests made from now on (dbus-monitor);
+# portal_parent: the parent window named in the last one.
+watch_portal() {
+    dbus-monitor --session "interface=org.freedesktop.portal.Screenshot,member=Screenshot" >"$dir/portal.log" 2>&1 &
+    pids+=($!)
+    sleep 0.3
+}
+portal_parent() {
+    grep -a -A1 "member=Screenshot" "$dir/portal.log" | grep -ao 'string "[^"]*"' | tail -n 1 | sed 's/string "\(.*\)"/\1/'
+}
+
 # frozen_views: how many full-screen views of a frozen pick are shown.
 frozen_views() {
     swaymsg -t get_tree | jq "[.. | select(.pid? == $app_pid and .name? == \"取色\" and .visible? == true)] | length"

@@ -118,10 +118,13 @@ swaymsg "[title=颜色参照表] kill" >/dev/null
     fail "the second start did not end by itself"
 wait_for "grep -aq 'activate(\"tintora-test-token\"' '$dir/app.log'" "the running copy did not use the second start's token"
 
-# A pick in the frozen view: no system pointer over the crosshair, the screenshot file
+# A pick in the frozen view: the portal is told the main window is asking (a handle the
+# compositor exported for it); no system pointer over the crosshair; the screenshot file
 # gone afterwards.
+watch_portal
 click_main $swatch_x $swatch_y
 wait_frozen
+[[ "$(portal_parent)" =~ ^wayland:[0-9a-zA-Z_-]+$ ]] || fail "the portal was told the parent '$(portal_parent)'"
 pointer move 500 500
 sleep 0.5
 shot

@@ -18,6 +18,7 @@ export DISPLAY
 DISPLAY=$(cat "$dir/x-display")
 export QT_QPA_PLATFORM=xcb
 
+watch_portal
 for scale in 1 2; do
     echo "scale $scale"
     output HEADLESS-1 "$scale" 0 0
@@ -33,6 +34,9 @@ for scale in 1 2; do
         read -r x y want <<<"$target"
         click_main $swatch_x $swatch_y
         wait_frozen
+        # The portal is told which X window asks.
+        [ "$(portal_parent)" = "x11:$(printf '%x' "$(xdotool search --pid "$app_pid" --name '^Tintora\(' | head -n 1)")" ] ||
+            fail "scale $scale: the portal was told the parent '$(portal_parent)'"
         pointer move "$x" "$y"
         sleep 0.2
         pointer click left
