@@ -27,6 +27,10 @@ void SaveHistoryAtExit()
 
 int main(int argc, char** argv)
 {
+    // What the launcher gave this start to raise a window, taken before Qt takes it for
+    // itself (its X11 platform removes DESKTOP_STARTUP_ID at start); a second start hands
+    // it over with its request.
+    const TActivation activation { qEnvironmentVariable("XDG_ACTIVATION_TOKEN"), qEnvironmentVariable("DESKTOP_STARTUP_ID") };
     FontWarmup fonts;
     TintoraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintora"));
@@ -35,9 +39,7 @@ int main(int argc, char** argv)
 
     // A second start (a second click on the launcher) brings the running copy's window
     // back, also from the tray, and ends here.
-    // What the launcher gave this start to raise a window is handed on with the request.
     TSingleInstance instance;
-    const TActivation activation { qEnvironmentVariable("XDG_ACTIVATION_TOKEN"), qEnvironmentVariable("DESKTOP_STARTUP_ID") };
     if (instance.HandOverToRunningCopy(activation))
         return 0;
 
@@ -60,7 +62,7 @@ int main(int argc, char** argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, frmMain, &QWidget::close);
     std::atexit(SaveHistoryAtExit);
     QObject::connect(&instance, &TSingleInstance::ShowRequested, frmMain, [](const TActivation& request) {
-        WindowSystem::UseActivation(request.WaylandToken, request.StartupId);
+        WindowSystem::UseActivation(frmMain, request.WaylandToken, request.StartupId);
         frmMain->RestoreFromTray();
     });
     frmMain->show();

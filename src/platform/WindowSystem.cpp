@@ -1,5 +1,7 @@
 #include "platform/WindowSystem.h"
 
+#include "platform/X11Desktop.h"
+
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
@@ -92,19 +94,13 @@ private:
 
 } // namespace
 
-void WindowSystem::UseActivation(const QString& waylandToken, const QString& startupId)
+void WindowSystem::UseActivation(QWidget* window, const QString& waylandToken, const QString& startupId)
 {
     if (OnWayland() && !waylandToken.isEmpty()) {
         // Qt's Wayland plugin spends the token at the next activation request.
         qputenv("XDG_ACTIVATION_TOKEN", waylandToken.toUtf8());
-    } else if (OnX11() && !startupId.isEmpty()) {
-        // The startup id ends the launcher's feedback and carries the time of the user's
-        // action, which lets the window manager honour the raise.
-        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-        using TSetStartupId = void (*)(const char*);
-        const auto function = native ? native->nativeResourceFunctionForIntegration("setstartupid") : nullptr;
-        if (function)
-            reinterpret_cast<TSetStartupId>(reinterpret_cast<void*>(function))(startupId.toUtf8().constData());
+    } else if (OnX11() && !startupId.isEmpty() && window) {
+        AnnounceX11Startup(window->window()->winId(), startupId.toUtf8());
     }
 }
 

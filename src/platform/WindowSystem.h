@@ -9,9 +9,9 @@ class QWidget;
 namespace WindowSystem {
 
 // A later start's launcher gave it permission to bring a window forward: a Wayland
-// activation token or an X11 startup id. Handed on here, it is used by the next
-// activation of a window (QWidget::activateWindow).
-void UseActivation(const QString& waylandToken, const QString& startupId);
+// activation token, used by the next activation of a window (QWidget::activateWindow),
+// or an X11 startup id, given to `window`.
+void UseActivation(QWidget* window, const QString& waylandToken, const QString& startupId);
 
 // The handle a desktop portal takes as `parent_window` to attach its dialogs to our
 // window: "wayland:<exported handle>" on Wayland (xdg-foreign), "x11:<window id in

@@ -5,12 +5,14 @@
 #include <QGuiApplication>
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrandr.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -269,4 +271,35 @@ std::unique_ptr<Desktop> CreateX11Desktop()
     // as much again as the same requests on a connection nobody else reads.
     Display* own = XOpenDisplay(DisplayString(x11->display()));
     return std::make_unique<X11Desktop>(own ? own : x11->display(), x11->display());
+}
+
+void AnnounceX11Startup(unsigned long window, const QByteArray& startupId)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->display() || !window || startupId.isEmpty())
+        return;
+    Display* display = x11->display();
+    const auto atom = [display](const char* name) { return XInternAtom(display, name, False); };
+    XChangeProperty(display, window, atom("_NET_STARTUP_ID"), atom("UTF8_STRING"), 8, PropModeReplace,
+        reinterpret_cast<const unsigned char*>(startupId.constData()), int(startupId.size()));
+    if (const qsizetype at = startupId.lastIndexOf("_TIME"); at >= 0) {
+        bool ok = false;
+        const long time = long(startupId.mid(at + 5).toULong(&ok));
+        if (ok && time != 0)
+            XChangeProperty(display, window, atom("_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
+                reinterpret_cast<const unsigned char*>(&time), 1);
+    }
+    // The message travels in pieces of 20 bytes, its final zero included.
+    const QByteArray message = "remove: ID=" + startupId + '\0';
+    for (qsizetype offset = 0; offset < message.size(); offset += 20) {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.display = display;
+        event.xclient.window = window;
+        event.xclient.message_type = atom(offset == 0 ? "_NET_STARTUP_INFO_BEGIN" : "_NET_STARTUP_INFO");
+        event.xclient.format = 8;
+        std::memcpy(event.xclient.data.b, message.constData() + offset, size_t(std::min<qsizetype>(20, message.size() - offset)));
+        XSendEvent(display, DefaultRootWindow(display), False, PropertyChangeMask, &event);
+    }
+    XFlush(display);
 }

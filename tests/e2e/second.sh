@@ -9,7 +9,7 @@ start_app "$1"
 wait_for_icon
 
 start_second() {
-    (cd "$dir" && HOME=$dir exec ./tintora) >/dev/null 2>&1 &
+    (cd "$dir" && HOME=$dir DESKTOP_STARTUP_ID=${1:-} exec ./tintora) >/dev/null 2>&1 &
     second=$!
     pids+=("$second")
     wait_for '! kill -0 "$second" 2>/dev/null' "the second copy did not end"
@@ -25,8 +25,17 @@ click_client $((9 + 29 + 20)) $((4 + 23 + 9)) # R: 33
 xdotool key ctrl+a type 33
 xdotool mousemove 331 13 click 1 # minimise: to the tray
 wait_for hidden "minimise did not go to the tray"
-start_second
+# The launcher's startup id is handed over: the running copy's window carries it, which
+# lets the window manager bring it forward, and the launcher's startup feedback is ended
+# (a "remove" message on the root window).
+stdbuf -oL xev -root -event property >"$dir/root-events" 2>&1 &
+pids+=($!)
+sleep 0.3
+start_second tintora-second-start_TIME0
 wait_for shown "the second start did not bring the window back from the tray"
+wait_for "grep -q '_NET_STARTUP_INFO_BEGIN' '$dir/root-events'" "the running copy did not end the second start's startup feedback"
+xprop -id "$win" _NET_STARTUP_ID | grep -q '"tintora-second-start_TIME0"' ||
+    fail "the window came back without the second start's startup id"
 kill -0 "$app_pid" || fail "the first copy ended"
 
 # On another display of the same user (a second seat, VNC, a nested session) a start
