@@ -87,7 +87,7 @@ private slots:
     void ownWindowEndingWithTheMainWindow()
     {
         QPointer<TfrmColorPanel> panel = Open();
-        QVERIFY(panel->isWindow());
+        QCOMPARE(panel->windowType(), Qt::Window);
         QVERIFY(!panel->parentWidget());
         QVERIFY(!panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         delete w;

@@ -13,6 +13,10 @@ TfrmColorPanel::TfrmColorPanel(QWidget* owner)
     : TSkinDialog(owner)
 {
     setObjectName(QStringLiteral("frmColorPanel"));
+    // An ordinary window beside the main one, not a dialog: X11 window managers keep a
+    // dialog above the program's other windows, and so above the programs the user
+    // switches to.
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     setWindowTitle(QStringLiteral("颜色参照表"));
     SetTitleButtons(false, false, true);
     SetResizable(QSize(485, 340));

@@ -86,6 +86,19 @@ expect below "off, back by a click on the icon"
 toggle_from_system_menu
 expect top "on again after the tray"
 
+# 颜色参考 is a window of its own: not in the main window's layer above the others, so
+# another program activated after it comes above it.
+click_client $((220 + 32)) $((179 + 12))
+panel=$(shown_window '^颜色参照表$')
+[ -n "$panel" ] || fail "颜色参考 did not open"
+xprop -id "$panel" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && fail "颜色参照表 is marked above"
+xprop -id "$panel" WM_TRANSIENT_FOR | grep -q 'window id' && fail "颜色参照表 is stacked with the main window"
+xdotool windowactivate --sync "$other"
+sleep 0.3
+stacked_above "$other" "$panel" || fail "颜色参照表 stays above a program activated after it"
+stacked_above "$win" "$other" || fail "the main window is no longer on top"
+xdotool windowclose "$panel" 2>/dev/null || xdotool windowunmap "$panel"
+
 # Another program holds the library locked: the error box of 保存颜色 comes up above the
 # window, centred on the screen, after a wait of about a second.
 mkfifo "$dir/locker"
