@@ -152,6 +152,24 @@ private slots:
         expectOn(true);
     }
 
+    // A desktop that alone decides what stays on top (Wayland): both items greyed, with
+    // the reason, and no promise of a tick.
+    void stayOnTopWhereTheDesktopDecides()
+    {
+        FakeDesktop frozenOnly { QSize(400, 300) };
+        frozenOnly.Live = false;
+        TfrmMain window(frozenOnly);
+        for (QMenu* menu : { window.bsSkinPopupMenu1, window.SystemMenu() }) {
+            QAction* item = ItemNamed(menu, QStringLiteral("总在最上"));
+            QVERIFY(item);
+            QVERIFY(!item->isEnabled());
+            QVERIFY(!item->isChecked());
+            QVERIFY(item->toolTip().contains(QStringLiteral("Wayland")));
+            QVERIFY(menu->toolTipsVisible());
+        }
+        QVERIFY(w->actStayOnTop->isEnabled()); // where the window system keeps it, as ever
+    }
+
     void systemMenu()
     {
         QStringList texts;
