@@ -151,26 +151,35 @@ void TSkinTitleBar::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton) {
         ShowSystemMenu(event->globalPosition().toPoint());
     } else if (event->button() == Qt::LeftButton) {
-        // The window manager or compositor moves the window where it can (on Wayland a
-        // client cannot place its own window at all); elsewhere we move it ourselves.
-        QWindow* handle = FWindow->windowHandle();
-        if (!(handle && handle->startSystemMove())) {
-            FDragging = true;
-            FDragOffset = event->globalPosition().toPoint() - FWindow->frameGeometry().topLeft();
-        }
+        FPressed = true;
+        FPressPos = event->globalPosition().toPoint();
     }
     event->accept();
 }
 
 void TSkinTitleBar::mouseMoveEvent(QMouseEvent* event)
 {
+    const QPoint at = event->globalPosition().toPoint();
+    if (FPressed && at != FPressPos && (event->buttons() & Qt::LeftButton)) {
+        FPressed = false;
+        // The window manager or compositor moves the window where it can (on Wayland a
+        // client cannot place its own window at all); elsewhere we move it ourselves. The
+        // move starts with the drag, not with the press: a compositor asked on a press
+        // whose button is up by then would carry the window along until the next click.
+        QWindow* handle = FWindow->windowHandle();
+        if (!(handle && handle->startSystemMove())) {
+            FDragging = true;
+            FDragOffset = FPressPos - FWindow->frameGeometry().topLeft();
+        }
+    }
     if (FDragging)
-        FWindow->move(event->globalPosition().toPoint() - FDragOffset);
+        FWindow->move(at - FDragOffset);
     event->accept();
 }
 
 void TSkinTitleBar::mouseReleaseEvent(QMouseEvent* event)
 {
+    FPressed = false;
     FDragging = false;
     event->accept();
 }

@@ -47,7 +47,9 @@ private:
     QAction* FMinimizeItem = nullptr;
     QAction* FCloseItem = nullptr;
     QPoint FDragOffset;
-    bool FDragging = false;
+    QPoint FPressPos; // where the left button went down on the bar, global
+    bool FPressed = false; // and has not moved since
+    bool FDragging = false; // moving the window ourselves
 };
 
 namespace SkinFrame {

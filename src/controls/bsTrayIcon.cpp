@@ -1,6 +1,8 @@
 #include "controls/bsTrayIcon.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QWindow>
 #include <QEvent>
 #include <QIcon>
 #include <QMenu>
@@ -147,7 +149,30 @@ void TbsTrayIcon::MouseEvent(TTrayClickMachine::Input input)
         emit OnClick();
     if (outputs & TTrayClickMachine::DoubleClick)
         emit OnDblClick();
-    // OpenMenu: the notification area has opened the context menu already.
+    if (outputs & TTrayClickMachine::OpenMenu)
+        OpenMenuForHost();
+}
+
+void TbsTrayIcon::OpenMenuForHost()
+{
+    // Qt's X11 icon has opened the menu already, and a notification area that draws the
+    // menu itself (from Qt's D-Bus export) never asks. One that asks instead (swaybar)
+    // wants it shown by us; its place on the screen is then Qt's to know on X11 only.
+    if (!FPopupMenu || FPopupMenu->isVisible() || FindIconWindow())
+        return;
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        FPopupMenu->popup(QCursor::pos());
+        return;
+    }
+    // On Wayland a menu can only open beside one of the program's windows: over the
+    // watched one, brought back first if it was hidden.
+    if (!FWindow)
+        return;
+    if (FWindow->isHidden())
+        FWindow->show();
+    FPopupMenu->winId();
+    FPopupMenu->windowHandle()->setTransientParent(FWindow->windowHandle());
+    FPopupMenu->popup(FWindow->mapToGlobal(QPoint(FWindow->width() / 2, FWindow->height() / 4)));
 }
 
 bool TbsTrayIcon::eventFilter(QObject* watched, QEvent* event)

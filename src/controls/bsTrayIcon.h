@@ -62,6 +62,7 @@ private:
     void WindowMinimized();
     void WindowShown();
     void FollowHost();
+    void OpenMenuForHost();
 
     QSystemTrayIcon* FIcon = nullptr;
     QPointer<QMenu> FPopupMenu;

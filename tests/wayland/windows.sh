@@ -5,8 +5,9 @@
 # window gives the focus back to an open modal dialog; 颜色参考 stays inside the output;
 # no tray warning without a notification area; a second start hands over its activation
 # token; the frozen view shows no system pointer; the portal's screenshot file is gone
-# after a pick and after a close while the request was pending; and the session's end
-# (the compositor going away) keeps the history of the picks made.
+# after a pick and after a close while the request was pending; the tray icon and its
+# menu with swaybar as the notification area; and the session's end (the compositor
+# going away) keeps the history of the picks made.
 #   windows.sh <tintora> <wl_pointer>
 source "$(dirname "$0")/session.sh"
 
@@ -61,11 +62,14 @@ start_app
 swaymsg "[pid=$app_pid] move position 200 100" >/dev/null
 sleep 0.3
 read -r x y <<<"$(main_corner)"
-# drag <from x> <from y> <to x> <to y>: a press, two steps of motion, a release, with
-# time for the compositor to take up the move between them.
+# drag <from x> <from y> <to x> <to y>: a press, a first small motion (which starts the
+# move, as a hand's first pixel does), two steps more, a release, with time for the
+# compositor to take up the move between them.
 drag() {
     pointer move "$1" "$2"
     pointer press left
+    sleep 0.1
+    pointer move $(($1 + ($3 > $1 ? 1 : -1))) $(($2 + ($4 > $2 ? 1 : -1)))
     sleep 0.2
     pointer move $((($1 + $3) / 2)) $((($2 + $4) / 2))
     sleep 0.1
@@ -77,6 +81,12 @@ drag $((x + 200)) $((y + 12)) $((x + 300)) $((y + 92))
 sleep 0.3
 read -r x2 y2 <<<"$(main_corner)"
 near $((x2 - x)) 100 && near $((y2 - y)) 80 || fail "the main window moved from $x,$y to $x2,$y2 on a drag of 100,80"
+# A plain click on the title moves nothing, also not with the pointer's next moves.
+click_main 200 12
+pointer move 900 700
+pointer move 950 720
+sleep 0.3
+[ "$(main_corner)" = "$x2 $y2" ] || fail "a click on the title bar moved the window to $(main_corner)"
 
 click_main 253 245 # 关于
 wait_for '[ "$(focused_name)" = "关于" ]' "the About box did not open"
@@ -148,10 +158,47 @@ wait "$app_pid" 2>/dev/null || true
 sleep 0.5
 [ ! -e /tmp/out.png ] || fail "the screenshot of a request pending at the close was left in /tmp"
 
-# The session ends with the compositor: a pick made is in the history file all the same.
+# A notification area (swaybar's): the icon is there. This swaybar does not draw the
+# menu itself but asks the program to show it: it opens beside the main window. 隐藏
+# from it hides the window, a click on the icon brings it back.
+cat >>"$dir/sway.conf" <<CONF
+bar {
+    position top
+    tray_output *
+    status_command while :; do echo; sleep 60; done
+}
+CONF
+swaymsg reload >/dev/null
+registered_icons() {
+    gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
+        --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems 2>/dev/null |
+        grep -o StatusNotifierItem | wc -l
+}
+wait_for 'gdbus introspect --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher >/dev/null 2>&1' \
+    "swaybar offers no notification area"
 start_app
+wait_for '[ "$(registered_icons)" -eq 1 ]' "no icon in the notification area"
+# Qt places a menu beside its window only once the program has had some input (it needs
+# the input's serial); a program that has had none gets the menu as a window of its own.
 swaymsg "[pid=$app_pid] move position 1400 600" >/dev/null
 sleep 0.3
+click_main 200 12
+sleep 0.5
+: >"$dir/app.log"
+icon_x=$((1920 - 12)) icon_y=12
+pointer move $icon_x $icon_y
+pointer click right
+wait_for "grep -aq 'xdg_popup@[0-9]*\.configure' '$dir/app.log'" "the tray menu did not open beside the main window"
+wtype -k Down # 隐藏, the first item enabled
+wtype -k Return
+wait_for '[ "$(swaymsg -t get_tree | jq "[.. | select(.pid? == $app_pid and .visible? == true)] | length")" -eq 0 ]' \
+    "隐藏 from the tray menu did not hide the window"
+pointer move $icon_x $icon_y
+pointer click left
+wait_for '[ "$(swaymsg -t get_tree | jq "[.. | select(.pid? == $app_pid and .visible? == true)] | length")" -eq 1 ]' \
+    "a click on the icon did not bring the window back"
+
+# The session ends with the compositor: a pick made is in the history file all the same.
 click_main $swatch_x $swatch_y
 wait_frozen
 pointer move 300 300
