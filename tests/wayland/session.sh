@@ -114,8 +114,15 @@ CONF
     pids+=($!)
     # Started here, before any test waits for it: on a busy machine the portal's first
     # start (with its back ends) has taken more than ten seconds.
-    timeout 60 gdbus introspect --session --dest org.freedesktop.portal.Desktop \
-        --object-path /org/freedesktop/portal/desktop >/dev/null || fail "the desktop portal did not start"
+    # A first call can time out while the portal still waits for its back ends (seen
+    # right after another desktop's portal ended); the portal is up by the next one.
+    local tries
+    for tries in 1 2 3; do
+        timeout 60 gdbus introspect --session --dest org.freedesktop.portal.Desktop \
+            --object-path /org/freedesktop/portal/desktop >/dev/null && break
+        [ "$tries" -lt 3 ] || fail "the desktop portal did not start"
+        sleep 1
+    done
 }
 
 # output <name> <scale> <x> <y>: one output's scale and place in the layout.
