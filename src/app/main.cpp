@@ -56,7 +56,9 @@ int main(int argc, char** argv)
 
     // The main window's close ends the run, also while other windows are open. The end
     // of the session closes it the same way: the history is written.
-    QObject::connect(frmMain, &TfrmMain::FormClosed, &app, &QCoreApplication::quit);
+    // exit, not quit: quit first asks every other window to close, and one that only
+    // hides on closing (颜色参照表) would cancel it.
+    QObject::connect(frmMain, &TfrmMain::FormClosed, &app, [] { QCoreApplication::exit(0); });
     TSessionEnd sessionEnd;
     QObject::connect(&sessionEnd, &TSessionEnd::EndRequested, frmMain, &QWidget::close);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, frmMain, &QWidget::close);

@@ -97,7 +97,10 @@ xdotool windowactivate --sync "$other"
 sleep 0.3
 stacked_above "$other" "$panel" || fail "颜色参照表 stays above a program activated after it"
 stacked_above "$win" "$other" || fail "the main window is no longer on top"
-xdotool windowclose "$panel" 2>/dev/null || xdotool windowunmap "$panel"
+# Closed with 确定, the default button (its corner lies under this test's tray).
+xdotool windowactivate --sync "$panel"
+xdotool key Return
+wait_for '! xwininfo -id "$panel" 2>/dev/null | grep -q IsViewable' "确定 did not close 颜色参照表"
 
 # Another program holds the library locked: the error box of 保存颜色 comes up above the
 # window, centred on the screen, after a wait of about a second.
@@ -121,4 +124,10 @@ centre_y=$((Y + HEIGHT / 2))
 [ $((centre_y - 540)) -ge -40 ] && [ $((centre_y - 540)) -le 40 ] || fail "the box is not centred down ($centre_y)"
 xdotool key Return
 wait_for '! xwininfo -id "$box" 2>/dev/null | grep -q IsViewable' "the box did not close"
+# The session's end (SIGTERM) ends the program also while 颜色参照表 is open: a window
+# that only hides on closing must not hold the run.
+xdotool mousemove $((640 + client_x + 220 + 32)) $((400 + client_y + 179 + 12)) click 1 # where the box test left it
+[ -n "$(shown_window '^颜色参照表$')" ] || fail "颜色参考 did not open again"
+kill -s TERM "$app_pid"
+wait_for '! kill -0 "$app_pid" 2>/dev/null' "the program did not end on SIGTERM with 颜色参照表 open"
 echo "stay-on-top: ok"
