@@ -3,7 +3,6 @@
 #include "platform/X11Desktop.h"
 
 #include <QGuiApplication>
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -28,33 +27,23 @@ public:
         return exporter;
     }
 
-    // The exported handle of a toplevel surface; a surface exported before keeps its
-    // handle (and the export stays alive as long as the surface: the compositor drops it
-    // with the surface).
+    // A handle for a toplevel surface, exported afresh: a surface of a window shown again
+    // is a new one, and may even sit at the old one's address. The export before is
+    // dropped; only the newest request needs its handle.
     QString HandleOf(wl_display* display, wl_surface* surface)
     {
         if (!Connect(display))
             return {};
-        if (const auto known = FHandles.constFind(surface); known != FHandles.cend())
-            return known->Handle;
-        TExport& entry = FHandles[surface];
-        entry.Exported = zxdg_exporter_v2_export_toplevel(FExporter, surface);
-        zxdg_exported_v2_add_listener(entry.Exported, &ExportedListener, &entry.Handle);
+        if (FExported)
+            zxdg_exported_v2_destroy(FExported);
+        FHandle.clear();
+        FExported = zxdg_exporter_v2_export_toplevel(FExporter, surface);
+        zxdg_exported_v2_add_listener(FExported, &ExportedListener, &FHandle);
         wl_display_roundtrip_queue(display, FQueue);
-        if (entry.Handle.isEmpty()) {
-            zxdg_exported_v2_destroy(entry.Exported);
-            FHandles.remove(surface);
-            return {};
-        }
-        return entry.Handle;
+        return FHandle;
     }
 
 private:
-    struct TExport {
-        zxdg_exported_v2* Exported = nullptr;
-        QString Handle;
-    };
-
     bool Connect(wl_display* display)
     {
         if (FDisplay == display)
@@ -89,7 +78,8 @@ private:
     wl_display* FDisplay = nullptr;
     wl_event_queue* FQueue = nullptr;
     zxdg_exporter_v2* FExporter = nullptr;
-    QHash<wl_surface*, TExport> FHandles;
+    zxdg_exported_v2* FExported = nullptr;
+    QString FHandle;
 };
 
 } // namespace
