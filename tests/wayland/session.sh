@@ -30,6 +30,17 @@ if [ "$(id -u)" -eq 0 ]; then
     cp "$1" "$2" "$stage/bin/"
     [ ! -f "$(dirname "$1")/tintora.portable" ] || cp "$(dirname "$1")/tintora.portable" "$stage/bin/"
     [ ! -f "$(dirname "$1")/../tests/store-template.lzd" ] || cp "$(dirname "$1")/../tests/store-template.lzd" "$stage/tests/"
+    # The sanitizers' settings too, their suppressions staged beside the scripts.
+    for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+        value=${!name:-}
+        [ -n "$value" ] || continue
+        suppressions=$(sed -n 's/.*suppressions=\([^:]*\).*/\1/p' <<<"$value")
+        if [ -n "$suppressions" ] && [ -f "$suppressions" ]; then
+            cp "$suppressions" "$stage/$name.supp"
+            value=${value/"$suppressions"/"$stage/$name.supp"}
+        fi
+        pass+=("$name=$value")
+    done
     chown -R nobody "$stage"
     runuser -u nobody -- env -i PATH="$PATH" HOME="$home" LANG=C.UTF-8 "${pass[@]}" \
         bash "$stage/$(basename "$0")" "$stage/bin/$(basename "$1")" "$stage/bin/$(basename "$2")" || status=$?
@@ -114,12 +125,13 @@ CONF
     pids+=($!)
     # Started here, before any test waits for it: on a busy machine the portal's first
     # start (with its back ends) has taken more than ten seconds.
-    # A first call can time out while the portal still waits for its back ends (seen
-    # right after another desktop's portal ended); the portal is up by the next one.
+    # The first call starts it. On a loaded machine (the sanitizer build running beside
+    # it) its back ends take seconds, longer than gdbus introspect waits: ask with a
+    # long timeout, and again if that still runs out.
     local tries
     for tries in 1 2 3; do
-        timeout 60 gdbus introspect --session --dest org.freedesktop.portal.Desktop \
-            --object-path /org/freedesktop/portal/desktop >/dev/null && break
+        timeout 90 gdbus call --session --timeout 60 --dest org.freedesktop.portal.Desktop \
+            --object-path /org/freedesktop/portal/desktop --method org.freedesktop.DBus.Peer.Ping >/dev/null && break
         [ "$tries" -lt 3 ] || fail "the desktop portal did not start"
         sleep 1
     done
