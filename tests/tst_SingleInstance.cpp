@@ -16,13 +16,27 @@ private slots:
         QTest::addColumn<QString>("wayland");
         QTest::addColumn<QString>("x11");
         QTest::addColumn<QString>("key");
-        QTest::newRow("Wayland") << "wayland-0" << ":0" << "wayland-wayland-0";
-        QTest::newRow("Wayland by path") << "/run/user/1000/wayland-1" << "" << "wayland-_run_user_1000_wayland-1";
-        QTest::newRow("X11") << "" << ":0" << "x11:0";
-        QTest::newRow("X11 with a screen number") << "" << ":0.0" << "x11:0";
-        QTest::newRow("X11 over ssh") << "" << "localhost:10.0" << "x11localhost:10";
-        QTest::newRow("a second X display") << "" << ":1" << "x11:1";
-        QTest::newRow("no display") << "" << "" << "";
+        QTest::newRow("Wayland") << "wayland-0"
+                                 << ":0"
+                                 << "wayland-wayland-0";
+        QTest::newRow("Wayland by path") << "/run/user/1000/wayland-1"
+                                         << ""
+                                         << "wayland-_run_user_1000_wayland-1";
+        QTest::newRow("X11") << ""
+                             << ":0"
+                             << "x11:0";
+        QTest::newRow("X11 with a screen number") << ""
+                                                  << ":0.0"
+                                                  << "x11:0";
+        QTest::newRow("X11 over ssh") << ""
+                                      << "localhost:10.0"
+                                      << "x11localhost:10";
+        QTest::newRow("a second X display") << ""
+                                            << ":1"
+                                            << "x11:1";
+        QTest::newRow("no display") << ""
+                                    << ""
+                                    << "";
     }
 
     void displayKey()
@@ -41,10 +55,22 @@ private slots:
         QTest::addColumn<QString>("startupId");
         QTest::addColumn<QString>("tokenRead");
         QTest::addColumn<QString>("startupIdRead");
-        QTest::newRow("none") << "" << "" << "" << "";
-        QTest::newRow("both") << "abc123" << "launcher-42_TIME1234" << "abc123" << "launcher-42_TIME1234";
-        QTest::newRow("a token with a space") << "abc DESKTOP_STARTUP_ID=x" << "" << "" << "";
-        QTest::newRow("a token with a line break") << "abc\nshow" << "id" << "" << "id";
+        QTest::newRow("none") << ""
+                              << ""
+                              << ""
+                              << "";
+        QTest::newRow("both") << "abc123"
+                              << "launcher-42_TIME1234"
+                              << "abc123"
+                              << "launcher-42_TIME1234";
+        QTest::newRow("a token with a space") << "abc DESKTOP_STARTUP_ID=x"
+                                              << ""
+                                              << ""
+                                              << "";
+        QTest::newRow("a token with a line break") << "abc\nshow"
+                                                   << "id"
+                                                   << ""
+                                                   << "id";
     }
 
     void request()

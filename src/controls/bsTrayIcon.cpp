@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QWindow>
 #include <QEvent>
 #include <QIcon>
 #include <QMenu>
@@ -10,6 +9,7 @@
 #include <QStyleHints>
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
