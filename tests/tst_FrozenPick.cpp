@@ -187,8 +187,7 @@ private slots:
 
         // The lens: the enlarged surroundings, the crosshair, and the colour's text.
         const QImage& picture = picker.Screen().Image;
-        QCOMPARE(
-            picker.LensText(), QStringLiteral("#%1").arg(picture.pixel(600, 450) & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper());
+        QCOMPARE(picker.LensText(), QStringLiteral("#%1").arg(picture.pixel(600, 450) & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper());
         QCOMPARE(picker.Lens().pixel(1, 1), picture.pixel(600 - 16, 450 - 12));
         QCOMPARE(picker.Lens().pixel(127, 95), picture.pixel(600 + 15, 450 + 11));
 
