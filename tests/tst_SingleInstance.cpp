@@ -16,27 +16,16 @@ private slots:
         QTest::addColumn<QString>("wayland");
         QTest::addColumn<QString>("x11");
         QTest::addColumn<QString>("key");
-        QTest::newRow("Wayland") << "wayland-0"
-                                 << ":0"
-                                 << "wayland-wayland-0";
-        QTest::newRow("Wayland by path") << "/run/user/1000/wayland-1"
-                                         << ""
-                                         << "wayland-_run_user_1000_wayland-1";
-        QTest::newRow("X11") << ""
-                             << ":0"
-                             << "x11:0";
-        QTest::newRow("X11 with a screen number") << ""
-                                                  << ":0.0"
-                                                  << "x11:0";
-        QTest::newRow("X11 over ssh") << ""
-                                      << "localhost:10.0"
-                                      << "x11localhost:10";
-        QTest::newRow("a second X display") << ""
-                                            << ":1"
-                                            << "x11:1";
-        QTest::newRow("no display") << ""
-                                    << ""
-                                    << "";
+        const auto row = [](const char* name, const char* wayland, const char* x11, const char* key) {
+            QTest::newRow(name) << QString::fromUtf8(wayland) << QString::fromUtf8(x11) << QString::fromUtf8(key);
+        };
+        row("Wayland", "wayland-0", ":0", "wayland-wayland-0");
+        row("Wayland by path", "/run/user/1000/wayland-1", "", "wayland-_run_user_1000_wayland-1");
+        row("X11", "", ":0", "x11:0");
+        row("X11 with a screen number", "", ":0.0", "x11:0");
+        row("X11 over ssh", "", "localhost:10.0", "x11localhost:10");
+        row("a second X display", "", ":1", "x11:1");
+        row("no display", "", "", "");
     }
 
     void displayKey()
@@ -55,22 +44,15 @@ private slots:
         QTest::addColumn<QString>("startupId");
         QTest::addColumn<QString>("tokenRead");
         QTest::addColumn<QString>("startupIdRead");
-        QTest::newRow("none") << ""
-                              << ""
-                              << ""
-                              << "";
-        QTest::newRow("both") << "abc123"
-                              << "launcher-42_TIME1234"
-                              << "abc123"
-                              << "launcher-42_TIME1234";
-        QTest::newRow("a token with a space") << "abc DESKTOP_STARTUP_ID=x"
-                                              << ""
-                                              << ""
-                                              << "";
-        QTest::newRow("a token with a line break") << "abc\nshow"
-                                                   << "id"
-                                                   << ""
-                                                   << "id";
+        const auto row
+            = [](const char* name, const char* token, const char* startupId, const char* tokenRead, const char* startupIdRead) {
+                  QTest::newRow(name) << QString::fromUtf8(token) << QString::fromUtf8(startupId) << QString::fromUtf8(tokenRead)
+                                      << QString::fromUtf8(startupIdRead);
+              };
+        row("none", "", "", "", "");
+        row("both", "abc123", "launcher-42_TIME1234", "abc123", "launcher-42_TIME1234");
+        row("a token with a space", "abc DESKTOP_STARTUP_ID=x", "", "", "");
+        row("a token with a line break", "abc\nshow", "id", "", "id");
     }
 
     void request()

@@ -33,8 +33,8 @@ public:
     // screen number, made safe for a file name; empty without either.
     [[nodiscard]] static QString DisplayKey(const QString& waylandDisplay, const QString& x11Display);
 
-    // The one-line request a later start sends, and its reading; a line that is not a
-    // request gives nullopt-like false.
+    // The one-line request a later start sends, and its reading: false for a line that
+    // is not a request.
     [[nodiscard]] static QByteArray ShowRequest(const TActivation& activation);
     [[nodiscard]] static bool ParseShowRequest(const QByteArray& line, TActivation& activation);
 

@@ -1,7 +1,5 @@
 #include "main/mainRGB.h"
 
-#include "reference/ColorPanel.h"
-
 #include "app/MakerInfo.h"
 #include "app/TintoraApplication.h"
 #include "controls/ControlFactory.h"
@@ -11,6 +9,7 @@
 #include "controls/bsSkinTrackEdit.h"
 #include "main/ColorForms.h"
 #include "platform/Desktop.h"
+#include "reference/ColorPanel.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

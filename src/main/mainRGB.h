@@ -156,6 +156,7 @@ private:
     // Off the screen while the measuring window is up, and back where it was after.
     void StepAside();
     void ComeBack();
+    void SetSteppedAside(bool aside);
 
     void LoadHistory();
     void SaveHistory();

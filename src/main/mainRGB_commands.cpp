@@ -204,10 +204,7 @@ void TfrmMain::StepAside()
     // Hidden, the window would come back wherever the compositor puts new windows (the
     // middle of another monitor, say). It stays mapped instead, with nothing drawn: the
     // screenshot shows what is behind it.
-    FSteppedAside = true;
-    TitleBar()->hide();
-    Client()->hide();
-    update();
+    SetSteppedAside(true);
 }
 
 void TfrmMain::ComeBack()
@@ -216,12 +213,17 @@ void TfrmMain::ComeBack()
         show();
         return;
     }
-    FSteppedAside = false;
-    TitleBar()->show();
-    Client()->show();
-    update();
+    SetSteppedAside(false);
     raise();
     activateWindow();
+}
+
+void TfrmMain::SetSteppedAside(bool aside)
+{
+    FSteppedAside = aside;
+    TitleBar()->setVisible(!aside);
+    Client()->setVisible(!aside);
+    update();
 }
 
 void TfrmMain::paintEvent(QPaintEvent* event)
