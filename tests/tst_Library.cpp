@@ -1,3 +1,4 @@
+#include "ActiveWindow.h"
 #include "StoreFolder.h"
 #include "app/MessageBox.h"
 #include "app/TintoraApplication.h"
@@ -127,7 +128,7 @@ class tst_Library : public QObject {
     // The browser active, with the grid focused on this cell.
     static void FocusCell(TfrmViewColor* view, int row, TColorsModel::Column column)
     {
-        QApplication::setActiveWindow(view);
+        QVERIFY(MakeActive(view));
         view->dbgColors->setFocus();
         view->dbgColors->setCurrentIndex(Cell(view, row, column));
     }
@@ -479,7 +480,7 @@ private slots:
     {
         Start(true, { "one|1|1|1|" });
         QVERIFY(Browse([&](TfrmViewColor* view) {
-            QApplication::setActiveWindow(view); // the offscreen platform leaves the owner active
+            QVERIFY(MakeActive(view)); // the offscreen platform leaves the owner active
             view->dbgColors->setFocus();
             QTest::keyClick(view->dbgColors, Qt::Key_Insert);
             QCOMPARE(view->adoqLib->rowCount(), 2);
@@ -525,7 +526,7 @@ private slots:
         QFETCH(bool, saved);
         Start();
         QVERIFY(Save([&](TfrmSaveInfo* dialog) {
-            QApplication::setActiveWindow(dialog);
+            QVERIFY(MakeActive(dialog));
             dialog->findChild<QWidget*>(focus)->setFocus();
             Key(Qt::Key(key));
             QVERIFY(!dialog->isVisible());
@@ -556,7 +557,7 @@ private slots:
         Start(true, { "AA|1|1|1|", "AB|2|2|2|" });
         SetColour(Rgb(9, 9, 9));
         QVERIFY(Browse([&](TfrmViewColor* view) {
-            QApplication::setActiveWindow(view);
+            QVERIFY(MakeActive(view));
             view->edtKeyword->setText(QStringLiteral("B"));
             QWidget* target = view->findChild<QWidget*>(focus);
             for (QPushButton* button : view->findChildren<QPushButton*>()) {

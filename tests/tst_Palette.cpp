@@ -1,3 +1,4 @@
+#include "ActiveWindow.h"
 #include "app/TintoraApplication.h"
 #include "controls/SkinForm.h"
 #include "controls/bsSkinTrackEdit.h"
@@ -243,7 +244,7 @@ private slots:
         int customCount = -1;
         QTimer::singleShot(0, [&] {
             TSkinDialog* w = dialog.Window();
-            QApplication::setActiveWindow(w);
+            QVERIFY(MakeActive(w));
             QWidget* target = button == QLatin1String("ok") ? dialog.FOKButton
                 : button == QLatin1String("cancel")         ? dialog.FCancelButton
                 : button == QLatin1String("add")            ? dialog.FAddButton

@@ -1,3 +1,4 @@
+#include "platform/PortalDesktop.h"
 #include "platform/ScreenshotFile.h"
 
 #include <QDateTime>
@@ -101,6 +102,35 @@ private slots:
             QVERIFY(QFile::exists(target)); // never followed to its target
         ::unlink(QFile::encodeName(path).constData());
         ::rmdir(QFile::encodeName(path).constData());
+    }
+
+    // What the user reads when the desktop gives no screenshot: never that the user
+    // refused, since an unanswered question ends the same way; KDE's missing pictures
+    // folder is named, as creating it is the cure.
+    void refusal_data()
+    {
+        QTest::addColumn<uint>("response");
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("missingPictures");
+        QTest::addColumn<QString>("says");
+        const QString notAllowed = QStringLiteral("没有允许截屏，或没有等到回答");
+        QTest::newRow("GNOME, unanswered") << 2u << QStringLiteral("GNOME") << QString() << notAllowed;
+        QTest::newRow("GNOME, cancelled") << 1u << QStringLiteral("ubuntu:GNOME") << QStringLiteral("/home/u/Pictures") << notAllowed;
+        QTest::newRow("KDE, pictures there") << 1u << QStringLiteral("KDE") << QString() << notAllowed;
+        QTest::newRow("KDE, no pictures folder") << 1u << QStringLiteral("KDE") << QStringLiteral("/home/u/Pictures")
+                                                 << QStringLiteral("图片文件夹 /home/u/Pictures，但这个文件夹不存在");
+        QTest::newRow("KDE, ended otherwise") << 2u << QStringLiteral("KDE") << QStringLiteral("/home/u/Pictures") << notAllowed;
+    }
+
+    void refusal()
+    {
+        QFETCH(uint, response);
+        QFETCH(QString, desktop);
+        QFETCH(QString, missingPictures);
+        QFETCH(QString, says);
+        const QString message = ScreenshotRefusal(response, desktop, missingPictures);
+        QVERIFY2(message.contains(says), qPrintable(message));
+        QVERIFY(!message.contains(QStringLiteral("拒绝")));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "ActiveWindow.h"
 #include "app/Errors.h"
 #include "app/Guarded.h"
 #include "app/MessageBox.h"
@@ -146,8 +147,7 @@ private slots:
         QWidget owner(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
         owner.setGeometry(600, 500, 150, 100);
         owner.show();
-        QApplication::setActiveWindow(&owner);
-        QVERIFY(QTest::qWaitForWindowActive(&owner));
+        QVERIFY(MakeActive(&owner));
 
         bool seen = false;
         QTimer::singleShot(0, [&] {

@@ -1,3 +1,4 @@
+#include "app/DataPaths.h"
 #include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
@@ -10,6 +11,7 @@
 #include "platform/WindowSystem.h"
 
 #include <QFont>
+#include <QStandardPaths>
 
 #include <cstdlib>
 
@@ -23,6 +25,17 @@ void SaveHistoryAtExit()
         frmMain->SaveHistoryIfPending();
 }
 
+// The id the screenshot portal asks about and remembers this program by: the launcher's,
+// for an installed copy whose launcher the desktop can find. A portable copy has none,
+// and goes on as any unregistered program.
+QString PortalAppId()
+{
+    const QString id = QStringLiteral(TINTORA_ID);
+    if (DataPaths::Portable() || QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id + QLatin1String(".desktop")).isEmpty())
+        return {};
+    return id;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -34,6 +47,7 @@ int main(int argc, char** argv)
     FontWarmup fonts;
     TintoraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintora"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TINTORA_ID));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStringLiteral("Fusion"));
 
@@ -50,7 +64,7 @@ int main(int argc, char** argv)
     QApplication::setFont(font);
 
     const TModalKeeper modalKeeper;
-    const std::unique_ptr<Desktop> desktop = CreateDesktop();
+    const std::unique_ptr<Desktop> desktop = CreateDesktop(PortalAppId());
     if (!CreateApplicationWindows(*desktop))
         return 1;
 

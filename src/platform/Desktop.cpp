@@ -91,12 +91,12 @@ public:
 
 } // namespace
 
-std::unique_ptr<Desktop> CreateDesktop()
+std::unique_ptr<Desktop> CreateDesktop(const QString& portalAppId)
 {
     std::unique_ptr<Desktop> desktop = CreateX11Desktop();
     if (!desktop)
         desktop = std::make_unique<QtDesktop>();
     if (InWaylandSession())
-        return CreatePortalDesktop(std::move(desktop));
+        return CreatePortalDesktop(std::move(desktop), portalAppId);
     return desktop;
 }

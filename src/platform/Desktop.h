@@ -101,5 +101,6 @@ public:
 
 // The desktop of the running display: X11 when Qt runs on xcb, otherwise one that reads
 // through Qt's screen grabbing (offscreen); in a Wayland session, natively or through
-// XWayland, the screen is frozen through the desktop's screenshot portal.
-[[nodiscard]] std::unique_ptr<Desktop> CreateDesktop();
+// XWayland, the screen is frozen through the desktop's screenshot portal, which knows
+// the program as `portalAppId` when that is given (see CreatePortalDesktop).
+[[nodiscard]] std::unique_ptr<Desktop> CreateDesktop(const QString& portalAppId = {});

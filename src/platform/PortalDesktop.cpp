@@ -9,13 +9,17 @@
 #include <QDBusPendingCallWatcher>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -24,6 +28,7 @@ constexpr auto PortalService = "org.freedesktop.portal.Desktop";
 constexpr auto PortalPath = "/org/freedesktop/portal/desktop";
 constexpr auto ScreenshotInterface = "org.freedesktop.portal.Screenshot";
 constexpr auto RequestInterface = "org.freedesktop.portal.Request";
+constexpr auto RegistryInterface = "org.freedesktop.host.portal.Registry";
 
 // The desktop may first ask the user; after this long without an answer, give up.
 constexpr int AnswerTimeoutMs = 60000;
@@ -32,6 +37,56 @@ QString Failure(const char* reason) { return QStringLiteral("无法截取屏幕�
 
 // Requests sent and not answered yet: their screenshots are still to be removed.
 int PendingRequests = 0;
+
+// Our own connection to the session bus, for the portal alone. The portal knows a program
+// by its connection: one registered under the launcher's id before its first portal call
+// is asked about, and remembered, as that program. Qt's own portal calls (settings, the
+// tray) go over the shared connection and cannot come first here.
+class TPortalConnection {
+public:
+    static TPortalConnection& Get()
+    {
+        static TPortalConnection connection;
+        return connection;
+    }
+
+    QDBusConnection Bus() const { return FBus; }
+
+    // Registers once, where the portal offers it (1.19 and later); an older portal, or
+    // any error, leaves the program unregistered and changes nothing else.
+    void Register(const QString& appId)
+    {
+        if (appId.isEmpty() || FRegistration || !FBus.isConnected())
+            return;
+        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(PortalService),
+            QString::fromLatin1(PortalPath), QString::fromLatin1(RegistryInterface), QStringLiteral("Register"));
+        call << appId << QVariantMap();
+        FRegistration = FBus.asyncCall(call);
+    }
+
+    // Runs `then` once the registration (if any) has been answered.
+    void WhenRegistered(QObject* context, std::function<void()> then) const
+    {
+        if (!FRegistration || FRegistration->isFinished()) {
+            then();
+            return;
+        }
+        auto* watcher = new QDBusPendingCallWatcher(*FRegistration, context);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [then = std::move(then)](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            then();
+        });
+    }
+
+private:
+    TPortalConnection()
+        : FBus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("tintora-portal")))
+    {
+    }
+
+    QDBusConnection FBus;
+    std::optional<QDBusPendingCall> FRegistration;
+};
 
 // One screenshot request, from the call until the portal's Response signal (or an error,
 // or the timeout); then it hands over the result and deletes itself. It waits for the
@@ -53,7 +108,13 @@ public:
 
     void Start()
     {
-        QDBusConnection bus = QDBusConnection::sessionBus();
+        TPortalConnection::Get().WhenRegistered(this, [this] { Call(); });
+    }
+
+private:
+    void Call()
+    {
+        QDBusConnection bus = TPortalConnection::Get().Bus();
         if (!bus.isConnected()) {
             Finish(Failure("没有可用的桌面会话总线（D-Bus），无法请求桌面截屏。"));
             return;
@@ -92,7 +153,9 @@ private slots:
     void Response(uint response, const QVariantMap& results)
     {
         if (response != 0) {
-            Finish(Failure("桌面拒绝了截屏请求。要取色或测距，请在桌面的隐私设置中允许本程序截取屏幕。"));
+            const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+            Finish(ScreenshotRefusal(response, qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
+                QFileInfo(pictures).isDir() ? QString() : pictures));
             return;
         }
         const QUrl uri(results.value(QStringLiteral("uri")).toString());
@@ -124,7 +187,7 @@ private:
         if (FFinished)
             return;
         FFinished = true;
-        QDBusConnection::sessionBus().disconnect(QString::fromLatin1(PortalService), FRequestPath,
+        TPortalConnection::Get().Bus().disconnect(QString::fromLatin1(PortalService), FRequestPath,
             QString::fromLatin1(RequestInterface), QStringLiteral("Response"), this, SLOT(Response(uint, QVariantMap)));
         deleteLater();
         if (FContext)
@@ -192,6 +255,19 @@ private:
 
 } // namespace
 
+QString ScreenshotRefusal(uint response, const QString& desktop, const QString& missingPictures)
+{
+    // KDE's portal stores each screenshot in the pictures folder first, and answers
+    // "cancelled" when that folder is not there.
+    if (response == 1 && !missingPictures.isEmpty() && desktop.split(QLatin1Char(':')).contains(QLatin1String("KDE")))
+        return QStringLiteral("无法截取屏幕：KDE 的截屏服务要先把截屏存入图片文件夹 %1，但这个文件夹不存在。请建立它后再试。")
+            .arg(missingPictures);
+    // 1 is "cancelled" and 2 "ended otherwise": GNOME answers 2 when its question about
+    // screenshots is left unanswered, so neither means the user said no.
+    return Failure("桌面没有允许截屏，或没有等到回答。要取色或测距，请在桌面询问时允许本程序截取屏幕，"
+                   "或在桌面的隐私设置中允许它。");
+}
+
 bool InWaylandSession()
 {
     const QString platform = QGuiApplication::platformName();
@@ -213,8 +289,9 @@ void FinishPendingScreenshots(int timeoutMs)
     }
 }
 
-std::unique_ptr<Desktop> CreatePortalDesktop(std::unique_ptr<Desktop> windowing)
+std::unique_ptr<Desktop> CreatePortalDesktop(std::unique_ptr<Desktop> windowing, const QString& appId)
 {
+    TPortalConnection::Get().Register(appId);
     return std::make_unique<PortalDesktop>(std::move(windowing));
 }
 
