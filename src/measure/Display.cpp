@@ -163,11 +163,28 @@ void TfrmDisplay::ShowFrozen(const TFrozenScreen& screen)
     FFrozen = screen;
     PrepareDisplay();
     ShowFrozenCopy();
-    if (QScreen* monitor = QGuiApplication::screenAt(screen.Logical.center()); monitor) {
+    CoverMonitor(screen.Logical);
+    showFullScreen();
+}
+
+void TfrmDisplay::setVisible(bool visible)
+{
+    // A live screen is copied as the window shows; it is placed over the primary monitor
+    // before that.
+    if (visible && isHidden() && !FSnapshotReady)
+        CoverMonitor(FDesktop.PrimaryScreen());
+    QWidget::setVisible(visible);
+}
+
+void TfrmDisplay::CoverMonitor(const QRect& logical)
+{
+    // On that monitor's screen from the start: Qt 6.8 on X11 keeps the size a window was
+    // created with when a geometry set later moves it to another screen.
+    if (QScreen* monitor = QGuiApplication::screenAt(logical.center()); monitor) {
         create();
         windowHandle()->setScreen(monitor);
     }
-    showFullScreen();
+    setGeometry(logical);
 }
 
 void TfrmDisplay::FormShow()

@@ -69,6 +69,8 @@ public:
     // Shows the window over a screen frozen beforehand (the desktop's screenshot).
     void ShowFrozen(const TFrozenScreen& screen);
 
+    void setVisible(bool visible) override;
+
     void FormMouseDown(QPoint at);
     void FormMouseMove(QPoint at);
     void FormMouseUp();
@@ -90,6 +92,7 @@ protected:
 
 private:
     void FormShow();
+    void CoverMonitor(const QRect& logical);
     void PrepareDisplay();
     void CaptureScreen();
     void ShowFrozenCopy();

@@ -40,6 +40,9 @@ contents=$(cd "$dir/root" && find . ! -type d | sed 's#^\./##' | LC_ALL=C sort)
 grep -q '^Keywords=.*取色.*' "$dir/root/usr/share/applications/$id.desktop" || fail "no Chinese keywords"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "the dependencies were not computed"
 dpkg-deb -f "$deb" Depends | grep -q 'qt6-wayland' || fail "the package does not bring Qt's Wayland platform"
+release=$(. /etc/os-release && echo "$VERSION_ID")
+version=$(dpkg-deb -f "$deb" Version)
+[[ "$version" == *"~deb$release" ]] || fail "the version $version does not name Debian $release, which it was built for"
 
 if [ "$(id -u)" -ne 0 ] || ! id nobody >/dev/null 2>&1; then
     echo "note: installing the package needs root; only its checks ran"

@@ -53,6 +53,12 @@ if [ -z "${TINTORA_WL_BUS:-}" ]; then
     chmod 700 "$runtime"
     status=0
     XDG_RUNTIME_DIR=$runtime TINTORA_WL_BUS=1 dbus-run-session -- bash "$0" "$@" || status=$?
+    # The document portal's FUSE mount in the runtime folder can outlive the bus for a
+    # while (its process ends on its own time): unmount it, or the folder stays.
+    for _ in $(seq 50); do
+        mountpoint -q "$runtime/doc" 2>/dev/null || break
+        fusermount3 -u -z "$runtime/doc" 2>/dev/null || fusermount -u -z "$runtime/doc" 2>/dev/null || sleep 0.1
+    done
     rm -rf "$runtime"
     # The portal's wlroots back end writes its screenshots to this fixed name.
     rm -f /tmp/out.png 2>/dev/null || true
