@@ -9,6 +9,7 @@
 source "$(dirname "$0")/lib.sh"
 build=$1
 id=example.tintora.Tintora
+rm -f "$build"/tintora_*.deb # one of an earlier version would be taken for this one
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(realpath "$(ls "$build"/tintora_*_*.deb)")
 

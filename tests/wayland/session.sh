@@ -26,7 +26,7 @@ if [ "$(id -u)" -eq 0 ]; then
     # in (a clone in a private folder), laid out as the build has them.
     stage=$home/stage
     mkdir -p "$stage/bin" "$stage/tests"
-    cp "$0" "$(dirname "$0")/session.sh" "$stage/"
+    cp "$(dirname "$0")"/*.sh "$(dirname "$0")"/*.js "$stage/"
     cp "$1" "$2" "$stage/bin/"
     [ ! -f "$(dirname "$1")/tintora.portable" ] || cp "$(dirname "$1")/tintora.portable" "$stage/bin/"
     [ ! -f "$(dirname "$1")/../tests/store-template.lzd" ] || cp "$(dirname "$1")/../tests/store-template.lzd" "$stage/tests/"
