@@ -9,6 +9,7 @@
 #include "measure/Display.h"
 #include "platform/FakeDesktop.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -173,6 +174,11 @@ private slots:
             QVERIFY(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
             QCOMPARE(box->geometry().center().x() / 2, 400 / 2);
             QCOMPARE(box->geometry().center().y() / 2, 400 / 2);
+            // Ctrl+C copies the message.
+            QGuiApplication::clipboard()->clear();
+            QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QGuiApplication::clipboard()->text(), box->text());
+            QVERIFY(box->isVisible());
         });
         int result = 0;
         if (kind == QLatin1String("error"))

@@ -3,6 +3,8 @@
 #include "platform/QtScreenGeometry.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace {
@@ -23,6 +25,16 @@ protected:
     {
         QMessageBox::showEvent(event);
         move(QtScreenGeometry::CentredOnPrimaryScreen(size()));
+    }
+
+    // Ctrl+C copies what the box says, to paste into a search or a bug report.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Copy)) {
+            QGuiApplication::clipboard()->setText(text());
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
     }
 };
 

@@ -146,7 +146,7 @@ private:
             if (reply->isError())
                 Finish(Failure("桌面没有提供截屏服务（xdg-desktop-portal）。请安装与桌面相应的 xdg-desktop-portal 组件后再试。"));
         });
-        QTimer::singleShot(AnswerTimeoutMs, this, [this] { Finish(Failure("桌面的截屏服务没有回应。")); });
+        QTimer::singleShot(AnswerTimeoutMs, this, [this] { GiveUp(); });
     }
 
 private slots:
@@ -175,6 +175,16 @@ private slots:
     }
 
 private:
+    // No answer in time: most likely the desktop's question (may this program take
+    // screenshots?) is still up with nobody answering it (GNOME 43 never gives up on
+    // it). The request is withdrawn, which takes the question away.
+    void GiveUp()
+    {
+        TPortalConnection::Get().Bus().asyncCall(QDBusMessage::createMethodCall(QString::fromLatin1(PortalService),
+            FRequestPath, QString::fromLatin1(RequestInterface), QStringLiteral("Close")));
+        Finish(ScreenshotRefusal(2, qEnvironmentVariable("XDG_CURRENT_DESKTOP"), QString()));
+    }
+
     void Finish(const QString& error)
     {
         TFreezeResult result;

@@ -10,6 +10,7 @@
 
 #include <wayland-client.h>
 
+#include "xdg-foreign-unstable-v1-client-protocol.h"
 #include "xdg-foreign-unstable-v2-client-protocol.h"
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
-// xdg-foreign on a queue of our own: Qt's Wayland thread never sees these objects, and
+// xdg-foreign (version 2, or 1 where the compositor has only that) on a queue of our own: Qt's Wayland thread never sees these objects, and
 // a round trip here waits only for their answers. Set up once, on the first export.
 class TForeignExporter {
 public:
@@ -34,11 +35,15 @@ public:
     {
         if (!Connect(display))
             return {};
-        if (FExported)
-            zxdg_exported_v2_destroy(FExported);
+        DropExport();
         FHandle.clear();
-        FExported = zxdg_exporter_v2_export_toplevel(FExporter, surface);
-        zxdg_exported_v2_add_listener(FExported, &ExportedListener, &FHandle);
+        if (FExporter) {
+            FExported = zxdg_exporter_v2_export_toplevel(FExporter, surface);
+            zxdg_exported_v2_add_listener(FExported, &ExportedListener, &FHandle);
+        } else {
+            FExportedV1 = zxdg_exporter_v1_export(FExporterV1, surface);
+            zxdg_exported_v1_add_listener(FExportedV1, &ExportedListenerV1, &FHandle);
+        }
         wl_display_roundtrip_queue(display, FQueue);
         return FHandle;
     }
@@ -47,7 +52,7 @@ private:
     bool Connect(wl_display* display)
     {
         if (FDisplay == display)
-            return FExporter != nullptr;
+            return FExporter || FExporterV1;
         FDisplay = display;
         FQueue = wl_display_create_queue(display);
         auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
@@ -57,7 +62,17 @@ private:
         wl_registry_add_listener(registry, &RegistryListener, this);
         wl_display_roundtrip_queue(display, FQueue);
         wl_registry_destroy(registry);
-        return FExporter != nullptr;
+        return FExporter || FExporterV1;
+    }
+
+    void DropExport()
+    {
+        if (FExported)
+            zxdg_exported_v2_destroy(FExported);
+        if (FExportedV1)
+            zxdg_exported_v1_destroy(FExportedV1);
+        FExported = nullptr;
+        FExportedV1 = nullptr;
     }
 
     static void Global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t)
@@ -65,20 +80,29 @@ private:
         auto* self = static_cast<TForeignExporter*>(data);
         if (qstrcmp(interface, zxdg_exporter_v2_interface.name) == 0 && !self->FExporter)
             self->FExporter = static_cast<zxdg_exporter_v2*>(wl_registry_bind(registry, name, &zxdg_exporter_v2_interface, 1));
+        if (qstrcmp(interface, zxdg_exporter_v1_interface.name) == 0 && !self->FExporterV1)
+            self->FExporterV1 = static_cast<zxdg_exporter_v1*>(wl_registry_bind(registry, name, &zxdg_exporter_v1_interface, 1));
     }
     static void GlobalRemove(void*, wl_registry*, uint32_t) { }
     static void Handle(void* data, zxdg_exported_v2*, const char* handle)
     {
         *static_cast<QString*>(data) = QString::fromUtf8(handle);
     }
+    static void HandleV1(void* data, zxdg_exported_v1*, const char* handle)
+    {
+        *static_cast<QString*>(data) = QString::fromUtf8(handle);
+    }
 
     static constexpr wl_registry_listener RegistryListener { Global, GlobalRemove };
     static constexpr zxdg_exported_v2_listener ExportedListener { Handle };
+    static constexpr zxdg_exported_v1_listener ExportedListenerV1 { HandleV1 };
 
     wl_display* FDisplay = nullptr;
     wl_event_queue* FQueue = nullptr;
     zxdg_exporter_v2* FExporter = nullptr;
     zxdg_exported_v2* FExported = nullptr;
+    zxdg_exporter_v1* FExporterV1 = nullptr;
+    zxdg_exported_v1* FExportedV1 = nullptr;
     QString FHandle;
 };
 
@@ -86,9 +110,12 @@ private:
 
 void WindowSystem::UseActivation(QWidget* window, const QString& waylandToken, const QString& startupId)
 {
-    if (OnWayland() && !waylandToken.isEmpty()) {
+    // GNOME 43's launcher hands its token over as DESKTOP_STARTUP_ID alone; its compositor
+    // takes that as an activation token too.
+    const QString token = waylandToken.isEmpty() ? startupId : waylandToken;
+    if (OnWayland() && !token.isEmpty()) {
         // Qt's Wayland plugin spends the token at the next activation request.
-        qputenv("XDG_ACTIVATION_TOKEN", waylandToken.toUtf8());
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
     } else if (OnX11() && !startupId.isEmpty() && window) {
         AnnounceX11Startup(window->window()->winId(), startupId.toUtf8());
     }

@@ -1,7 +1,7 @@
 // What the GNOME tests drive the shell with, run inside it by a small extension (see
 // gnome_session.sh): a virtual pointer and keyboard, and the windows' places. Called
 // through org.gnome.Shell.Eval, which the shell allows once unsafe mode is on.
-function installTintoraTest(Clutter, GLib, Main) {
+function installTintoraTest(Clutter, Gio, GLib, Main) {
     global.context.unsafe_mode = true;
     const seat = Clutter.get_default_backend().get_default_seat();
     const pointer = seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
@@ -13,19 +13,40 @@ function installTintoraTest(Clutter, GLib, Main) {
         && (w.get_title() || "").startsWith(title));
 
     global.tintoraTest = {
+        // Started, with the overview it opens at start closed again.
         ready() {
-            Main.overview.hide();
-            return !Main.overview.visible && !Main.overview.animationInProgress;
+            if (Main.layoutManager._startingUp)
+                return false;
+            if (Main.overview.visible && !Main.overview.animationInProgress)
+                Main.overview.hide();
+            return !Main.overview.visible;
         },
+        // How many of the shell's own modal dialogs (its questions) are up.
+        modals() { return Main.modalCount; },
         move(x, y) { pointer.notify_absolute_motion(now(), x, y); },
         button(name, down) {
             pointer.notify_button(now(), buttons[name],
                 down ? Clutter.ButtonState.PRESSED : Clutter.ButtonState.RELEASED);
         },
-        key(name) {
-            const symbol = Clutter[`KEY_${name}`];
-            keyboard.notify_keyval(now(), symbol, Clutter.KeyState.PRESSED);
-            keyboard.notify_keyval(now(), symbol, Clutter.KeyState.RELEASED);
+        // One key, or a chord ("Control_L c"): pressed in order, released in reverse.
+        key(names) {
+            const symbols = names.split(" ").map(name => Clutter[`KEY_${name}`]);
+            for (const symbol of symbols)
+                keyboard.notify_keyval(now(), symbol, Clutter.KeyState.PRESSED);
+            for (const symbol of symbols.reverse())
+                keyboard.notify_keyval(now(), symbol, Clutter.KeyState.RELEASED);
+        },
+        // Starts a command as the shell's launcher does, with an activation token.
+        launch(commandLine) {
+            const info = Gio.AppInfo.create_from_commandline(commandLine, null,
+                Gio.AppInfoCreateFlags.SUPPORTS_STARTUP_NOTIFICATION);
+            return info.launch([], global.create_app_launch_context(global.display.get_current_time_roundtrip(), -1));
+        },
+        minimize(pid, title) {
+            matching(pid, title).forEach(w => w.minimize());
+        },
+        fullscreen(pid) {
+            return windows().filter(w => w.get_pid() === pid && w.is_fullscreen()).length;
         },
         // "x y w h" of the first window of `pid` (0: any) whose title starts so, or "".
         rect(pid, title) {
@@ -52,13 +73,17 @@ function installTintoraTest(Clutter, GLib, Main) {
                 found[0].move_frame(true, x, y);
             return true;
         },
-        // The application ids of the windows, to find a terminal by the id it was given.
+        // A window found by the application id it was started with (a terminal's), put
+        // there; true once it is there (the shell may place a new window after us).
         placeApp(appId, x, y, width, height) {
             const found = windows().filter(w => w.get_wm_class() === appId);
             if (found.length === 0)
                 return false;
+            const r = found[0].get_frame_rect();
+            if (r.x === x && r.y === y && r.width === width && r.height === height)
+                return true;
             found[0].move_resize_frame(true, x, y, width, height);
-            return true;
+            return false;
         },
     };
 }

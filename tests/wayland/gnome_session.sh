@@ -10,7 +10,7 @@ export XDG_CURRENT_DESKTOP=GNOME
 # shell_eval <javascript>: runs it in the shell; prints its value (a string's text).
 shell_eval() {
     local reply
-    reply=$(gdbus call --session --timeout 20 --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    reply=$(timeout 30 gdbus call --session --timeout 20 --dest org.gnome.Shell --object-path /org/gnome/Shell \
         --method org.gnome.Shell.Eval "$1" 2>&1) || { echo "$reply" >&2; return 1; }
     [[ "$reply" == "(true, "* ]] || { echo "the shell refused $1: $reply" >&2; return 1; }
     reply=${reply#"(true, '"}
@@ -32,12 +32,13 @@ start_desktop() {
     if [ "$version" -ge 45 ]; then
         {
             echo "import Clutter from 'gi://Clutter';"
+            echo "import Gio from 'gi://Gio';"
             echo "import GLib from 'gi://GLib';"
             echo "import * as Main from 'resource:///org/gnome/shell/ui/main.js';"
             echo "import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';"
             cat "$(dirname "${BASH_SOURCE[0]}")/gnome-test-helpers.js"
             echo "export default class TintoraTest extends Extension {"
-            echo "    enable() { installTintoraTest(Clutter, GLib, Main); }"
+            echo "    enable() { installTintoraTest(Clutter, Gio, GLib, Main); }"
             echo "    disable() {}"
             echo "}"
         } >"$extension/extension.js"
@@ -45,7 +46,7 @@ start_desktop() {
         {
             cat "$(dirname "${BASH_SOURCE[0]}")/gnome-test-helpers.js"
             echo "function init() {}"
-            echo "function enable() { installTintoraTest(imports.gi.Clutter, imports.gi.GLib, imports.ui.main); }"
+            echo "function enable() { installTintoraTest(imports.gi.Clutter, imports.gi.Gio, imports.gi.GLib, imports.ui.main); }"
             echo "function disable() {}"
         } >"$extension/extension.js"
     fi
@@ -128,7 +129,7 @@ start_app() {
     cp "$tintora" "$dir/tintora"
     cp "$(dirname "$tintora")/tintora.portable" "$dir/"
     cp "$(dirname "$tintora")/../tests/store-template.lzd" "$dir/store.lzd"
-    (cd "$dir" && HOME=$dir exec ./tintora) >"$dir/app.log" 2>&1 &
+    (cd "$dir" && HOME=$dir WAYLAND_DEBUG=${TINTORA_WL_DEBUG:-} exec ./tintora) >"$dir/app.log" 2>&1 &
     app_pid=$!
     pids+=("$app_pid")
     wait_for "kill -0 $app_pid && [ -n \"\$(window_rect $app_pid Tintora)\" ]" "the main window did not appear"
@@ -160,6 +161,12 @@ shot() {
         --method org.gnome.Shell.Screenshot.Screenshot false false "$dir/shell-shot.png" >/dev/null ||
         fail "the shell took no screenshot"
     convert "$dir/shell-shot.png" "$dir/shot.ppm"
+}
+
+failure_shot() {
+    gdbus call --session --dest org.gnome.Shell.Screenshot --object-path /org/gnome/Shell/Screenshot \
+        --method org.gnome.Shell.Screenshot.Screenshot false false "$1" >/dev/null
+    [ ! -f "$dir/shell.log" ] || cp "$dir/shell.log" "$dir/portal-gnome.log" "$dir/app.log" "$dir/portal.log" "$(dirname "$1")/" 2>/dev/null
 }
 
 frozen_views() { windows_titled "$app_pid" 取色; }

@@ -86,11 +86,13 @@ trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     # TINTORA_WL_KEEP=<folder>: the screen at the failure, to look at.
-    [ -n "${TINTORA_WL_KEEP:-}" ] && grim "$TINTORA_WL_KEEP/failure.png" 2>/dev/null
+    [ -n "${TINTORA_WL_KEEP:-}" ] && failure_shot "$TINTORA_WL_KEEP/failure.png" 2>/dev/null
     [ -f "$dir/sway.log" ] && tail -n 20 "$dir/sway.log" >&2
     [ -f "$dir/app.log" ] && grep -av "^\[" "$dir/app.log" | tail -n 12 >&2
     exit 1
 }
+
+failure_shot() { grim "$1"; }
 
 # wait_for <condition> <failure message>: polls a shell condition for up to 10 s.
 wait_for() {
