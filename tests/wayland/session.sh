@@ -42,6 +42,8 @@ if [ "$(id -u)" -eq 0 ]; then
         pass+=("$name=$value")
     done
     chown -R nobody "$stage"
+    # From a folder nobody can enter: programs started there (a terminal) need to.
+    cd "$home"
     runuser -u nobody -- env -i PATH="$PATH" HOME="$home" LANG=C.UTF-8 "${pass[@]}" \
         bash "$stage/$(basename "$0")" "$stage/bin/$(basename "$1")" "$stage/bin/$(basename "$2")" || status=$?
     rm -rf "$home"
@@ -269,8 +271,11 @@ frozen_views() {
     swaymsg -t get_tree | jq "[.. | select(.pid? == $app_pid and .name? == \"取色\" and .visible? == true)] | length"
 }
 
-# wait_frozen: until a frozen view is shown and has the keyboard.
+# wait_frozen: until a frozen view is shown and has the keyboard, and a moment more:
+# sway 1.10 gives a view the keyboard as it maps it, but input sent in the next moment
+# may still go to no window (seen on Debian 13: a click after a motion never arrived).
 wait_frozen() {
     wait_for "swaymsg -t get_tree | jq -e '[.. | select(.pid? == $app_pid and .name? == \"取色\" and .focused? == true)]
         | length > 0' >/dev/null" "the frozen view did not appear"
+    sleep 0.3
 }

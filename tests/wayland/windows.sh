@@ -35,20 +35,21 @@ for scale in 1 2; do
 
     # The pop-up of R (its field at 39,52, 60 x 18 in the main window): a pop-up of the
     # main window's surface, right below the field, 128 x 18.
+    # (The protocol log names objects xdg_popup@N, or xdg_popup#N from Debian 13 on.)
     : >"$dir/app.log"
     click_main 90 61
-    wait_for "grep -aq 'xdg_popup@[0-9]*\.configure' '$dir/app.log'" "scale $scale: no pop-up surface for the track bar"
-    configured=$(grep -ao 'xdg_popup@[0-9]*\.configure([^)]*)' "$dir/app.log" | tail -n 1 | sed 's/.*(\(.*\))/\1/')
+    wait_for "grep -aq 'xdg_popup[@#][0-9]*\.configure' '$dir/app.log'" "scale $scale: no pop-up surface for the track bar"
+    configured=$(grep -ao 'xdg_popup[@#][0-9]*\.configure([^)]*)' "$dir/app.log" | tail -n 1 | sed 's/.*(\(.*\))/\1/')
     [ "$configured" = "39, 70, 128, 18" ] || fail "scale $scale: the pop-up is at/size $configured, not 39, 70, 128, 18"
     [ "$(focused_name)" = "Tintora(朱砚) V1.1.2" ] || fail "scale $scale: the pop-up took the focus"
     # Down still steps R while it is open (255 to 254), and the pop-up stays.
     wtype -k Down
     sleep 0.3
-    grep -aq 'xdg_popup@[0-9]*\.popup_done\|xdg_popup@[0-9]*\.destroy' "$dir/app.log" && fail "scale $scale: the pop-up closed on Down"
+    grep -aq 'xdg_popup[@#][0-9]*\.popup_done\|xdg_popup[@#][0-9]*\.destroy' "$dir/app.log" && fail "scale $scale: the pop-up closed on Down"
     # A click in another program closes it.
     pointer move 100 1000
     pointer click left
-    wait_for "grep -aq 'xdg_popup@[0-9]*\.destroy' '$dir/app.log'" "scale $scale: the pop-up stayed open after a click elsewhere"
+    wait_for "grep -aq 'xdg_popup[@#][0-9]*\.destroy' '$dir/app.log'" "scale $scale: the pop-up stayed open after a click elsewhere"
     click_main $((1 + 9 + 147 + 24)) $((25 + 127 + 56 + 11)) # 复制 of the RGB form
     expect_clipboard "RGB(254,255,255)"
 
@@ -188,7 +189,7 @@ sleep 0.5
 icon_x=$((1920 - 12)) icon_y=12
 pointer move $icon_x $icon_y
 pointer click right
-wait_for "grep -aq 'xdg_popup@[0-9]*\.configure' '$dir/app.log'" "the tray menu did not open beside the main window"
+wait_for "grep -aq 'xdg_popup[@#][0-9]*\.configure' '$dir/app.log'" "the tray menu did not open beside the main window"
 wtype -k Down # 隐藏, the first item enabled
 wtype -k Return
 wait_for '[ "$(swaymsg -t get_tree | jq "[.. | select(.pid? == $app_pid and .visible? == true)] | length")" -eq 0 ]' \
