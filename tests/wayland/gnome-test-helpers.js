@@ -74,13 +74,14 @@ function installTintoraTest(Clutter, Gio, GLib, Main) {
             return true;
         },
         // A window found by the application id it was started with (a terminal's), put
-        // there; true once it is there (the shell may place a new window after us).
+        // there; true once it is there (the shell may place a new window after us). Its
+        // height may come out a little shorter: a terminal keeps to whole rows.
         placeApp(appId, x, y, width, height) {
             const found = windows().filter(w => w.get_wm_class() === appId);
             if (found.length === 0)
                 return false;
             const r = found[0].get_frame_rect();
-            if (r.x === x && r.y === y && r.width === width && r.height === height)
+            if (r.x === x && r.y === y && r.width === width && Math.abs(r.height - height) <= 20)
                 return true;
             found[0].move_resize_frame(true, x, y, width, height);
             return false;

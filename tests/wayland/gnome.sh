@@ -137,4 +137,36 @@ wait_for '[ "$(windows_titled "$app_pid" 提示)" -eq 0 ]' "Enter did not close 
 [ "$(main_corner)" = "1500 760" ] || fail "the main window is not back where it was"
 shot
 [ "$(shot_colour 1600 900)" != "#0080FF" ] || fail "the main window stayed see-through after the refused pick"
+
+# Installed (no portable marker beside it, its launcher where the desktop finds it), the
+# program registers under the launcher's id where the portal offers that (1.19 and
+# later): the permission stored for that id alone lets it pick, without a question.
+if gdbus introspect --session --dest org.freedesktop.portal.Desktop --object-path /org/freedesktop/portal/desktop |
+    grep -q org.freedesktop.host.portal.Registry; then
+    kill "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+    id=example.tintora.Tintora
+    mkdir -p "$HOME/.local/share/applications" "$dir/installed"
+    cp "$tintora" "$dir/installed/tintora"
+    cp "$(dirname "$tintora")/../tests/store-template.lzd" "$dir/installed/store.lzd"
+    printf '[Desktop Entry]\nType=Application\nName=Tintora\nExec=%s\nTerminal=false\n' \
+        "$dir/installed/tintora" >"$HOME/.local/share/applications/$id.desktop"
+    screenshot_permission "" no
+    screenshot_permission "$id" yes
+    dbus-monitor --session "interface=org.freedesktop.host.portal.Registry" >"$dir/registry.log" 2>&1 &
+    pids+=($!)
+    # The portal learns of a new launcher through a file monitor: a moment for that.
+    sleep 1
+    (cd "$dir/installed" && exec ./tintora) >"$dir/app.log" 2>&1 &
+    app_pid=$!
+    pids+=("$app_pid")
+    wait_for "kill -0 $app_pid && [ -n \"\$(window_rect $app_pid Tintora)\" ]" "the installed program's window did not appear"
+    place_main 1500 760
+    pick 480 500
+    expect_clipboard "#FF8000"
+    grep -q "string \"$id\"" "$dir/registry.log" || fail "the installed program did not register as $id"
+    echo "registered at the portal as $id"
+else
+    echo "this portal has no registry for host programs: the program goes on unregistered"
+fi
 echo "GNOME: ok"

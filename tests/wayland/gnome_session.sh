@@ -77,10 +77,24 @@ start_desktop() {
     done
     [ "$(shell_eval 'global.tintoraTest.ready()')" = true ] || fail "GNOME Shell did not get ready"
 
+    # Started before the shell could take screenshots (GNOME 48 asks the portal for its
+    # settings at start), the back end offers no screenshots: end that one first.
+    local early
+    early=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.GetConnectionUnixProcessID org.freedesktop.impl.portal.desktop.gnome 2>/dev/null |
+        grep -o '[0-9][0-9]*' | tail -n 1 || true)
+    if [ -n "$early" ]; then
+        kill "$early"
+        wait_for '! gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+            --method org.freedesktop.DBus.NameHasOwner org.freedesktop.impl.portal.desktop.gnome | grep -q true' \
+            "GNOME's early portal back end did not end"
+    fi
     /usr/libexec/xdg-desktop-portal-gnome >"$dir/portal-gnome.log" 2>&1 &
     pids+=($!)
-    wait_for 'gdbus introspect --session --dest org.freedesktop.impl.portal.desktop.gnome \
-        --object-path /org/freedesktop/portal/desktop >/dev/null 2>&1' "GNOME's portal back end did not start"
+    # Asked without starting it: a call to the name would have the bus start another copy.
+    wait_for 'gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner org.freedesktop.impl.portal.desktop.gnome | grep -q true' \
+        "GNOME's portal back end did not start"
     local tries
     for tries in 1 2 3; do
         timeout 90 gdbus call --session --timeout 60 --dest org.freedesktop.portal.Desktop \
@@ -166,10 +180,17 @@ shot() {
 failure_shot() {
     gdbus call --session --dest org.gnome.Shell.Screenshot --object-path /org/gnome/Shell/Screenshot \
         --method org.gnome.Shell.Screenshot.Screenshot false false "$1" >/dev/null
-    [ ! -f "$dir/shell.log" ] || cp "$dir/shell.log" "$dir/portal-gnome.log" "$dir/app.log" "$dir/portal.log" "$(dirname "$1")/" 2>/dev/null
+    [ ! -f "$dir/shell.log" ] || cp "$dir/shell.log" "$dir/portal-gnome.log" "$dir/app.log" "$dir/portal.log" "$dir/registry.log" "$(dirname "$1")/" 2>/dev/null
 }
 
 frozen_views() { windows_titled "$app_pid" 取色; }
+# wait_frozen: until a frozen view is shown, and has the keyboard where the shell gives
+# it (GNOME 48 does not always focus a window of a program started without a launcher).
 wait_frozen() {
-    wait_for "[ \"\$(shell_eval 'global.tintoraTest.focused()')\" = '$app_pid 取色' ]" "the frozen view did not appear"
+    wait_for '[ "$(frozen_views)" -ge 1 ]' "the frozen view did not appear"
+    for _ in $(seq 30); do
+        [ "$(shell_eval 'global.tintoraTest.focused()')" = "$app_pid 取色" ] && break
+        sleep 0.1
+    done
+    sleep 0.3
 }
