@@ -56,12 +56,14 @@ if [ -z "${TINTORA_WL_BUS:-}" ]; then
     status=0
     XDG_RUNTIME_DIR=$runtime TINTORA_WL_BUS=1 dbus-run-session -- bash "$0" "$@" || status=$?
     # The document portal's FUSE mount in the runtime folder can outlive the bus for a
-    # while (its process ends on its own time): unmount it, or the folder stays.
+    # while (its process ends on its own time, and a mount whose process is gone cannot
+    # even be looked at): unmount it, or the folder stays.
     for _ in $(seq 50); do
-        mountpoint -q "$runtime/doc" 2>/dev/null || break
-        fusermount3 -u -z "$runtime/doc" 2>/dev/null || fusermount -u -z "$runtime/doc" 2>/dev/null || sleep 0.1
+        rm -rf "$runtime" 2>/dev/null && break
+        fusermount3 -u -z "$runtime/doc" 2>/dev/null || fusermount -u -z "$runtime/doc" 2>/dev/null || true
+        sleep 0.1
     done
-    rm -rf "$runtime"
+    [ ! -e "$runtime" ] || { echo "FAIL: the session's runtime folder $runtime could not be removed" >&2; status=1; }
     # The portal's wlroots back end writes its screenshots to this fixed name.
     rm -f /tmp/out.png 2>/dev/null || true
     exit $status
