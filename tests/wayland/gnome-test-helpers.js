@@ -63,15 +63,17 @@ function installTintoraTest(Clutter, Gio, GLib, Main) {
             const w = global.display.focus_window;
             return w ? `${w.get_pid()} ${w.get_title()}` : "";
         },
-        place(pid, title, x, y, width, height) {
+        // A window of `pid` put at x, y; true once it is there (asked again until then:
+        // the shell may still place a window that has just appeared).
+        place(pid, title, x, y) {
             const found = matching(pid, title);
             if (found.length === 0)
                 return false;
-            if (width > 0)
-                found[0].move_resize_frame(true, x, y, width, height);
-            else
-                found[0].move_frame(true, x, y);
-            return true;
+            const r = found[0].get_frame_rect();
+            if (r.x === x && r.y === y)
+                return true;
+            found[0].move_frame(true, x, y);
+            return false;
         },
         // A window found by the application id it was started with (a terminal's), put
         // there; true once it is there (the shell may place a new window after us). Its

@@ -151,8 +151,8 @@ start_app() {
 
 # place_main <x> <y>: the main window's corner there.
 place_main() {
-    shell_eval "global.tintoraTest.place($app_pid, 'Tintora', $1, $2, 0, 0)" >/dev/null
-    wait_for "[ \"\$(main_corner)\" = '$1 $2' ]" "the main window was not moved to $1,$2"
+    wait_for "[ \"\$(shell_eval \"global.tintoraTest.place($app_pid, 'Tintora', $1, $2)\")\" = true ]" \
+        "the main window was not moved to $1,$2"
 }
 
 # colour_window <app id> <RRGGBB> <x> <y> <w> <h>: a terminal filled with that colour there.
