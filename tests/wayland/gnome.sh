@@ -9,12 +9,7 @@
 #   gnome.sh <tintora> <wl_pointer>
 source "$(dirname "$0")/gnome_session.sh"
 
-start_desktop
-screenshot_permission "" yes
-echo "GNOME Shell $(gnome_version)"
-# Two colours meeting at x = 960, below the top bar.
-colour_window left ff8000 0 100 960 900
-colour_window right 0080ff 960 100 960 900
+start_colour_desktop
 start_app
 place_main 1500 760
 watch_portal

@@ -95,13 +95,17 @@ start_desktop() {
     wait_for 'gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
         --method org.freedesktop.DBus.NameHasOwner org.freedesktop.impl.portal.desktop.gnome | grep -q true' \
         "GNOME's portal back end did not start"
-    local tries
-    for tries in 1 2 3; do
-        timeout 90 gdbus call --session --timeout 60 --dest org.freedesktop.portal.Desktop \
-            --object-path /org/freedesktop/portal/desktop --method org.freedesktop.DBus.Peer.Ping >/dev/null && break
-        [ "$tries" -lt 3 ] || fail "the desktop portal did not start"
-        sleep 1
-    done
+    start_portal
+}
+
+# start_colour_desktop: the shell with the screenshot permission stored for unregistered
+# programs, and two terminals, #FF8000 and #0080FF, meeting at x = 960 below the top bar.
+start_colour_desktop() {
+    start_desktop
+    screenshot_permission "" yes
+    echo "GNOME Shell $(gnome_version)"
+    colour_window left ff8000 0 100 960 900
+    colour_window right 0080ff 960 100 960 900
 }
 
 # screenshot_permission <app id> yes|no|unset: what GNOME has stored for that program.

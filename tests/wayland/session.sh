@@ -137,9 +137,14 @@ CONF
     pids+=($!)
     # Started here, before any test waits for it: on a busy machine the portal's first
     # start (with its back ends) has taken more than ten seconds.
-    # The first call starts it. On a loaded machine (the sanitizer build running beside
-    # it) its back ends take seconds, longer than gdbus introspect waits: ask with a
-    # long timeout, and again if that still runs out.
+    start_portal
+}
+
+# start_portal: the desktop portal started and answering. The first call starts it. On
+# a loaded machine (the sanitizer build running beside it) its back ends take seconds,
+# longer than gdbus introspect waits: ask with a long timeout, and again if that still
+# runs out.
+start_portal() {
     local tries
     for tries in 1 2 3; do
         timeout 90 gdbus call --session --timeout 60 --dest org.freedesktop.portal.Desktop \
