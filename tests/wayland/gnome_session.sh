@@ -161,14 +161,7 @@ place_main() {
 
 # colour_window <app id> <RRGGBB> <x> <y> <w> <h>: a terminal filled with that colour there.
 colour_window() {
-    cat >"$dir/$1.ini" <<INI
-[main]
-pad=0x0
-[colors]
-background=$2
-INI
-    foot -c "$dir/$1.ini" -a "$1" sh -c 'printf "\033[?25l"; exec sleep 1000' >/dev/null 2>&1 &
-    pids+=($!)
+    colour_terminal "$1" "$2"
     wait_for "[ \"\$(shell_eval \"global.tintoraTest.placeApp('$1', $3, $4, $5, $6)\")\" = true ]" \
         "the $1 window did not appear"
 }

@@ -189,8 +189,8 @@ pointer() { # <command...>: one command to the pointer, then waits until it was 
     read -r -t 10 reply <&"$pointer_out" || fail "the pointer tool does not answer"
 }
 
-# colour_window <app id> <RRGGBB>: a terminal whose whole window is that colour.
-colour_window() {
+# colour_terminal <app id> <RRGGBB>: starts a terminal whose whole window is that colour.
+colour_terminal() {
     cat >"$dir/$1.ini" <<INI
 [main]
 pad=0x0
@@ -199,6 +199,11 @@ background=$2
 INI
     foot -c "$dir/$1.ini" -a "$1" sh -c 'printf "\033[?25l"; exec sleep 1000' >/dev/null 2>&1 &
     pids+=($!)
+}
+
+# colour_window <app id> <RRGGBB>: such a terminal, shown.
+colour_window() {
+    colour_terminal "$1" "$2"
     wait_for "swaymsg -t get_tree | jq -e '.. | select(.app_id? == \"$1\")' >/dev/null" "the $1 window did not appear"
 }
 
