@@ -8,7 +8,7 @@
 # Sourced first thing by a script; it runs the script again where needed: as the user
 # nobody when started as root (sway refuses to run as root), then inside a session bus
 # of its own.
-#   session.sh's caller: <script> <tintora> <wl_pointer> [more...]
+#   session.sh's caller: <script> <tintora> <wl_pointer> [more programs...]
 set -euo pipefail
 
 if [ "$(id -u)" -eq 0 ]; then
@@ -27,7 +27,7 @@ if [ "$(id -u)" -eq 0 ]; then
     stage=$home/stage
     mkdir -p "$stage/bin" "$stage/tests"
     cp "$(dirname "$0")"/*.sh "$(dirname "$0")"/*.js "$stage/"
-    cp "$1" "$2" "$stage/bin/"
+    cp "$@" "$stage/bin/"
     [ ! -f "$(dirname "$1")/tintora.portable" ] || cp "$(dirname "$1")/tintora.portable" "$stage/bin/"
     [ ! -f "$(dirname "$1")/../tests/store-template.lzd" ] || cp "$(dirname "$1")/../tests/store-template.lzd" "$stage/tests/"
     # The sanitizers' settings too, their suppressions staged beside the scripts.
@@ -42,10 +42,12 @@ if [ "$(id -u)" -eq 0 ]; then
         pass+=("$name=$value")
     done
     chown -R nobody "$stage"
+    staged=()
+    for program in "$@"; do staged+=("$stage/bin/$(basename "$program")"); done
     # From a folder nobody can enter: programs started there (a terminal) need to.
     cd "$home"
     runuser -u nobody -- env -i PATH="$PATH" HOME="$home" LANG=C.UTF-8 "${pass[@]}" \
-        bash "$stage/$(basename "$0")" "$stage/bin/$(basename "$1")" "$stage/bin/$(basename "$2")" || status=$?
+        bash "$stage/$(basename "$0")" "${staged[@]}" || status=$?
     rm -rf "$home"
     exit $status
 fi
