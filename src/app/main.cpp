@@ -11,6 +11,7 @@
 #include "platform/WindowSystem.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QStandardPaths>
 
 #include <cstdlib>
@@ -50,6 +51,9 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral(TINTORA_ID));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // Every window's, the message boxes' too (a desktop that finds no launcher for the
+    // program shows a generic one otherwise).
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tintora.png")));
 
     // A second start (a second click on the launcher) brings the running copy's window
     // back, also from the tray, and ends here.
@@ -61,6 +65,9 @@ int main(int argc, char** argv)
     QFont font = QApplication::font();
     font.setFamilies({ QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"), font.family() });
     font.setPixelSize(12);
+    // Named outright: left to the system, Qt draws every text unhinted (softer, and
+    // other pixels) as soon as any monitor is scaled, also on a monitor at 100 %.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     QApplication::setFont(font);
 
     const TModalKeeper modalKeeper;
