@@ -5,13 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 // An XDG base folder: the variable when it holds an absolute path, else the default.
 QString BaseFolder(const char* variable, const QString& fallback)
 {
     const QString value = qEnvironmentVariable(variable);
-    return QDir::isAbsolutePath(value) ? value : QDir::home().filePath(fallback);
+    return QDir::isAbsolutePath(value) ? value : QDir(DataPaths::Home()).filePath(fallback);
 }
 
 QString UserFolder(const char* variable, const QString& fallback)
@@ -23,6 +26,20 @@ QString UserFolder(const char* variable, const QString& fallback)
 QString ProgramFile(const QString& name) { return QDir(QCoreApplication::applicationDirPath()).filePath(name); }
 
 } // namespace
+
+QString DataPaths::Home()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    if (QDir::isAbsolutePath(home))
+        return home;
+    // Started without HOME (a service, env -i): the user's home from the password
+    // database, not the root folder Qt would fall back to.
+    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && user->pw_dir[0] == '/')
+        return QString::fromLocal8Bit(user->pw_dir);
+    return QDir::rootPath();
+}
+
+QString DataPaths::CacheFolder() { return BaseFolder("XDG_CACHE_HOME", QStringLiteral(".cache")); }
 
 bool DataPaths::Portable() { return QFileInfo::exists(ProgramFile(QLatin1String(PortableMarker))); }
 

@@ -17,6 +17,10 @@ namespace DataPaths {
 inline constexpr const char* PortableMarker = "tintora.portable";
 
 [[nodiscard]] bool Portable();
+// The user's home: HOME, or the password database's when HOME is unset or relative.
+[[nodiscard]] QString Home();
+// $XDG_CACHE_HOME, else ~/.cache (not made here).
+[[nodiscard]] QString CacheFolder();
 [[nodiscard]] QString HistoryFile();
 // Relative (to the working directory) when portable.
 [[nodiscard]] QString StoreFile();

@@ -1,16 +1,27 @@
 #include "app/SingleInstance.h"
 
+#include "app/DataPaths.h"
+
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QHostInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+// How long a later start waits for the running copy to take its request and answer.
 constexpr int AnswerMs = 1000;
+constexpr char Answer[] = "shown\n";
 // A request is one short line; anything longer is not from a copy of ours.
 constexpr qsizetype MaxRequest = 4096;
 
@@ -20,12 +31,56 @@ bool IsPlainWord(const QString& text)
     return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() > 0x20 && ch.unicode() < 0x7F; });
 }
 
+// Whether the process at the other end of a local socket runs as this user.
+bool PeerIsThisUser(qintptr descriptor)
+{
+    ucred peer {};
+    socklen_t size = sizeof peer;
+    return descriptor >= 0 && ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+        && peer.uid == ::getuid();
+}
+
 } // namespace
 
 TSingleInstance::TSingleInstance(QString name, QObject* parent)
     : QObject(parent)
     , FName(std::move(name))
 {
+}
+
+TSingleInstance::~TSingleInstance()
+{
+    if (FLock >= 0)
+        ::close(FLock);
+}
+
+bool TSingleInstance::IsPrivateFolder(const QString& path)
+{
+    struct stat info {};
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::getuid() && (info.st_mode & 0077) == 0;
+}
+
+QString TSingleInstance::PrivateFolder(const QString& runtimeFolder, const QString& cacheFolder)
+{
+    const auto made = [](const QString& folder) {
+        ::mkdir(QFile::encodeName(folder).constData(), 0700);
+        return IsPrivateFolder(folder) ? folder : QString();
+    };
+    // A runtime folder others may enter (a shared /tmp named as one) is not the user's.
+    if (QDir::isAbsolutePath(runtimeFolder) && IsPrivateFolder(runtimeFolder))
+        return made(QDir(runtimeFolder).filePath(QStringLiteral("tintora")));
+    if (!QDir::isAbsolutePath(cacheFolder))
+        return {};
+    // The cache may be shared by several machines (a home on the network): one folder
+    // per machine, since a socket only joins programs on one.
+    QString host = QHostInfo::localHostName();
+    for (QChar& ch : host) {
+        if (!(ch.isLetterOrNumber() || ch == QLatin1Char('-') || ch == QLatin1Char('.')))
+            ch = QLatin1Char('_');
+    }
+    QDir().mkpath(cacheFolder);
+    return made(QDir(cacheFolder).filePath(QStringLiteral("tintora-%1").arg(host.isEmpty() ? QStringLiteral("host") : host)));
 }
 
 QString TSingleInstance::DisplayKey(const QString& waylandDisplay, const QString& x11Display)
@@ -52,12 +107,11 @@ QString TSingleInstance::DisplayKey(const QString& waylandDisplay, const QString
 
 QString TSingleInstance::DefaultName()
 {
+    const QString folder = PrivateFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), DataPaths::CacheFolder());
+    if (folder.isEmpty())
+        return {};
     const QString display = DisplayKey(qEnvironmentVariable("WAYLAND_DISPLAY"), qEnvironmentVariable("DISPLAY"));
-    const QString suffix = display.isEmpty() ? QString() : QLatin1Char('-') + display;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists())
-        return QDir(runtime).filePath(QStringLiteral("tintora%1.socket").arg(suffix));
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("tintora-%1%2.socket").arg(::getuid()).arg(suffix));
+    return QDir(folder).filePath((display.isEmpty() ? QStringLiteral("default") : display) + QStringLiteral(".socket"));
 }
 
 QByteArray TSingleInstance::ShowRequest(const TActivation& activation)
@@ -94,31 +148,62 @@ bool TSingleInstance::ParseShowRequest(const QByteArray& line, TActivation& acti
 
 bool TSingleInstance::HandOverToRunningCopy(const TActivation& activation)
 {
-    // Twice at most: a copy that starts listening between our look and our own listen
-    // is found on the second look.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        QLocalSocket socket;
-        socket.connectToServer(FName);
-        if (socket.waitForConnected(AnswerMs)) {
-            socket.write(ShowRequest(activation));
-            const bool sent = socket.waitForBytesWritten(AnswerMs);
-            socket.disconnectFromServer();
-            if (sent)
-                return true;
-        }
+    if (FName.isEmpty())
+        return false;
+    QString lockName = FName;
+    if (lockName.endsWith(QLatin1String(".socket")))
+        lockName.chop(7);
+    lockName += QLatin1String(".lock");
+    const int lock = ::open(QFile::encodeName(lockName).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lock < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(lock, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid()) {
+        ::close(lock); // someone else's file: not ours to use
+        return false;
+    }
+    if (::flock(lock, LOCK_EX | LOCK_NB) == 0) {
+        // The lock's holder owns the socket: whatever is left there is from a copy that
+        // has ended.
+        FLock = lock;
+        QLocalServer::removeServer(FName);
         FServer = new QLocalServer(this);
         FServer->setSocketOptions(QLocalServer::UserAccessOption);
         if (FServer->listen(FName)) {
             Listen();
-            return false;
+        } else {
+            delete FServer;
+            FServer = nullptr;
         }
-        // Nobody answered: what is left there is from a copy that did not end cleanly.
-        if (FServer->serverError() == QAbstractSocket::AddressInUseError && socket.error() != QLocalSocket::SocketTimeoutError)
-            QLocalServer::removeServer(FName);
-        delete FServer;
-        FServer = nullptr;
+        return false;
     }
-    return false; // no socket to be had: run without one
+    ::close(lock);
+    return TellRunningCopy(activation);
+}
+
+bool TSingleInstance::TellRunningCopy(const TActivation& activation)
+{
+    // The holder may have taken the lock a moment ago and not be listening yet.
+    const QDeadlineTimer deadline(AnswerMs);
+    QLocalSocket socket;
+    for (;;) {
+        socket.connectToServer(FName);
+        if (socket.waitForConnected(int(deadline.remainingTime())))
+            break;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    if (!PeerIsThisUser(socket.socketDescriptor()))
+        return false;
+    socket.write(ShowRequest(activation));
+    // Written is not taken: a copy that is stopped or hangs never answers, and this
+    // start then runs on its own.
+    while (!socket.canReadLine()) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
+            return false;
+    }
+    return socket.readLine(MaxRequest) == Answer;
 }
 
 void TSingleInstance::Listen()
@@ -126,6 +211,10 @@ void TSingleInstance::Listen()
     connect(FServer, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* peer = FServer->nextPendingConnection()) {
             connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+            if (!PeerIsThisUser(peer->socketDescriptor())) {
+                peer->abort();
+                continue;
+            }
             connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
                 if (!peer->canReadLine()) {
                     if (peer->bytesAvailable() > MaxRequest)
@@ -133,10 +222,12 @@ void TSingleInstance::Listen()
                     return;
                 }
                 const QByteArray line = peer->readLine(MaxRequest);
-                peer->disconnectFromServer();
                 TActivation activation;
-                if (ParseShowRequest(line, activation))
+                if (ParseShowRequest(line, activation)) {
                     emit ShowRequested(activation);
+                    peer->write(Answer);
+                }
+                peer->disconnectFromServer();
             });
         }
     });
