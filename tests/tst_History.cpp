@@ -238,6 +238,89 @@ private slots:
         QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no half-written file left
     }
 
+    // Run as root (sudo) over the user's history: the file stays the user's, with its
+    // mode, so that the user's own runs can go on saving.
+    void rootSaveKeepsTheOwner()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root");
+        for (const QByteArray& before : { FullFile(), QByteArray(70, 'x') }) { // replaced whole / in place
+            Write(path, before);
+            QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
+            THistoryState state = Defaults();
+            state.Current = { 7, 7, 7 };
+            QVERIFY(SaveHistoryFile(path, state));
+            struct stat info {};
+            QVERIFY(::stat(QFile::encodeName(path).constData(), &info) == 0);
+            QCOMPARE(info.st_uid, uid_t(65534));
+            QCOMPARE(info.st_gid, gid_t(65534));
+            QCOMPARE(int(info.st_mode & 07777), 0640);
+            QCOMPARE(Read(path).left(3), QByteArray("\x07\x07\x07", 3));
+            QCOMPARE(Read(path).size(), before.size());
+        }
+    }
+
+    // A portable copy's folder may be open to others. A link planted in the history's
+    // place makes it neither read nor write the file it points to, nor create one; the
+    // user's own state folder follows links as the user laid them out.
+    void linksInAPortableFolder_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::addColumn<int>("links");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("portable, link to a file") << false << int(THistoryLinks::Refuse) << false;
+        QTest::newRow("portable, dangling link") << true << int(THistoryLinks::Refuse) << false;
+        QTest::newRow("state folder, link to a file") << false << int(THistoryLinks::Follow) << true;
+    }
+
+    void linksInAPortableFolder()
+    {
+        QFETCH(bool, dangling);
+        QFETCH(int, links);
+        QFETCH(bool, followed);
+        const QString target = dir.filePath(QStringLiteral("someone-elses-file"));
+        QFile::remove(target);
+        const QByteArray content = "the other file's own content, longer than the history's 59 bytes ....";
+        if (!dangling)
+            Write(target, content);
+        QVERIFY(QFile::link(target, path));
+        const auto mode = THistoryLinks(links);
+
+        THistoryState state = Defaults();
+        state.Current = { 9, 9, 9 };
+        const THistoryLoad load = LoadHistoryFile(path, state, mode);
+        QCOMPARE(load == THistoryLoad::Read, followed);
+        if (!followed) {
+            QCOMPARE(state.Current, (TRGBColor { 9, 9, 9 }));
+            QString why;
+            QVERIFY(!SaveHistoryFile(path, state, mode, &why));
+            QVERIFY(!why.isEmpty());
+            QCOMPARE(QFile::exists(target), !dangling);
+            if (!dangling)
+                QCOMPARE(Read(target), content);
+            QVERIFY(QFileInfo(path).isSymLink());
+        } else {
+            QCOMPARE(state.Current, (TRGBColor { 't', 'h', 'e' })); // read through the link
+            state.Current = { 9, 9, 9 };
+            QVERIFY(SaveHistoryFile(path, state, mode));
+            QCOMPARE(Read(target).left(3), QByteArray("\x09\x09\x09", 3));
+            QVERIFY(QFileInfo(path).isSymLink());
+        }
+        QFile::remove(path);
+        QFile::remove(target);
+    }
+
+    // Why a save failed is said, for the program to tell the user.
+    void failureHasAReason()
+    {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        QString why;
+        QVERIFY(!SaveHistoryFile(path, Defaults(), THistoryLinks::Follow, &why));
+        QVERIFY(why.contains(QStringLiteral("不是普通文件")));
+        QFile::remove(path);
+    }
+
     void fileInAFolderThatIsNotThere()
     {
         const QString nowhere = dir.filePath(QStringLiteral("missing/HisColors.dat"));

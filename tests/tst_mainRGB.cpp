@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class tst_mainRGB : public QObject {
     Q_OBJECT
 
@@ -440,6 +442,31 @@ private slots:
         QCOMPARE(w->lblMousePos->text(), QStringLiteral("X：0 , Y：0"));
         QCOMPARE(w->NextSlot(), 0); // nothing stored
         QCOMPARE(w->History()[0], Rgb(255, 255, 255));
+    }
+
+    // A history file that can no longer be written (here a FIFO put in its place while
+    // the program runs): the first pick after it says so, with the file; later ones
+    // do not say it again.
+    void failedHistorySaveIsReportedOnce()
+    {
+        QStringList messages;
+        SetMessageBoxSink([&](const QString& text, TMsgDlgType, unsigned) {
+            messages << text;
+            return 1;
+        });
+        QVERIFY(QFile::remove(HistoryPath()));
+        QVERIFY(::mkfifo(QFile::encodeName(HistoryPath()).constData(), 0600) == 0);
+        Pick(qRgb(1, 2, 3));
+        Pick(qRgb(4, 5, 6));
+        QTRY_COMPARE(messages.size(), 1);
+        Pick(qRgb(7, 8, 9));
+        QTest::qWait(50);
+        SetMessageBoxSink({});
+        QFile::remove(HistoryPath());
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].contains(HistoryPath()) && messages[0].contains(QStringLiteral("不是普通文件")),
+            qPrintable(messages[0]));
+        QCOMPARE(w->History()[2], Rgb(7, 8, 9)); // the picks themselves go on
     }
 
     void monitorLeftOfThePrimaryAndPastTheEdge()

@@ -201,6 +201,7 @@ private:
     std::int32_t FLastSlot = 0;
     bool FHistoryFileUsable = true; // the load read the file, made it, or found none
     bool FHistorySaved = false;
+    bool FHistoryFailureShown = false; // a failed save is told once a run
 };
 
 // The main window once created; empty before and after.

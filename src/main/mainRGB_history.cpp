@@ -9,10 +9,14 @@
 #include "main/HistoryRing.h"
 
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
 QString HistoryPath() { return DataPaths::HistoryFile(); }
+
+// A portable copy's folder may be open to others: no links there.
+THistoryLinks HistoryLinks() { return DataPaths::Portable() ? THistoryLinks::Refuse : THistoryLinks::Follow; }
 
 void ShowPlainMessage(const std::exception& error)
 {
@@ -58,7 +62,7 @@ void TfrmMain::LoadHistory()
 {
     try {
         THistoryState state { CurrentColor, FNextSlot, FLastSlot, FHistory };
-        FHistoryFileUsable = LoadHistoryFile(HistoryPath(), state) == THistoryLoad::Read;
+        FHistoryFileUsable = LoadHistoryFile(HistoryPath(), state, HistoryLinks()) == THistoryLoad::Read;
         CurrentColor = state.Current;
         FNextSlot = state.NextSlot;
         FLastSlot = state.LastSlot;
@@ -81,8 +85,21 @@ void TfrmMain::WriteHistoryThrough()
 {
     // A file that was there but could not be read is not replaced by what this run
     // started from.
-    if (FHistoryFileUsable)
-        (void)SaveHistoryFile(HistoryPath(), { CurrentColor, FNextSlot, FLastSlot, FHistory });
+    const QString path = HistoryPath();
+    QString failure = QStringLiteral("它在启动时无法读取，或不是普通文件，程序不改写它");
+    if (FHistoryFileUsable
+        && SaveHistoryFile(path, { CurrentColor, FNextSlot, FLastSlot, FHistory }, HistoryLinks(), &failure))
+        return;
+    if (FHistoryFailureShown)
+        return;
+    // Said once, after what the user is doing (a pick's release) has finished; at the
+    // program's end there is no one left to tell.
+    FHistoryFailureShown = true;
+    QTimer::singleShot(0, this, [path, failure] {
+        ShowMessageBox(
+            QStringLiteral("历史颜色无法保存到 %1：%2。这次运行中的取色在程序关闭后不会保留。").arg(path, failure),
+            TMsgDlgType::mtInformation, mbOK);
+    });
 }
 
 void TfrmMain::SaveHistoryIfPending()
