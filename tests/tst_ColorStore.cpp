@@ -3,8 +3,10 @@
 #include "app/TintoraApplication.h"
 #include "app/dm.h"
 #include "library/ColorStore.h"
+#include "library/TextLimit.h"
 
 #include <QRandomGenerator>
+#include <QStringDecoder>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlTableModel>
@@ -146,6 +148,53 @@ private slots:
         QVERIFY(folder.Rows().isEmpty());
         InsertColor(ConnectedStore(), name.left(20), Rgb(1, 1, 1), comment.left(50)); // the limits themselves fit
         QCOMPARE(folder.Rows().size(), 1);
+    }
+
+    // Characters as the user counts them, and cuts between whole ones.
+    void characters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("cut");
+        const QString emoji = QStringLiteral("\U0001F3A8");
+        const QString flag = QStringLiteral("\U0001F1E8\U0001F1F3"); // two regional letters, one flag
+        QTest::newRow("plain") << QStringLiteral("abc") << 3 << 2 << QStringLiteral("ab");
+        QTest::newRow("CJK") << QStringLiteral("朱砚色") << 3 << 3 << QStringLiteral("朱砚色");
+        QTest::newRow("emoji at the limit") << (QStringLiteral("ab") + emoji) << 3 << 3 << (QStringLiteral("ab") + emoji);
+        QTest::newRow("emoji past the limit") << (QStringLiteral("abc") + emoji) << 4 << 3 << QStringLiteral("abc");
+        QTest::newRow("accent kept with its letter") << QStringLiteral("ae\u0301") << 3 << 2 << QStringLiteral("a");
+        QTest::newRow("flag kept whole") << (QStringLiteral("a") + flag) << 3 << 2 << QStringLiteral("a");
+        QTest::newRow("empty") << QString() << 0 << 0 << QString();
+    }
+
+    void characters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QFETCH(int, limit);
+        QFETCH(QString, cut);
+        QCOMPARE(TextLimit::CharacterCount(text), count);
+        QCOMPARE(TextLimit::CutToCharacters(text, limit), cut);
+    }
+
+    // Half a character (a lone surrogate, as a cut by UTF-16 units leaves it) never
+    // reaches the store: SQLite would keep it as bytes no UTF-8 reader accepts.
+    void halfCharactersAreNotStored()
+    {
+        StoreFolder folder;
+        dmMain = new TdmMain;
+        const QString half = QStringLiteral("name") + QChar(0xD83C);
+        InsertColor(ConnectedStore(), half, Rgb(1, 2, 3), QChar(0xDFA8) + QStringLiteral("x"));
+        QSqlQuery back(ConnectedStore());
+        QVERIFY(back.exec(QStringLiteral("SELECT CAST(Name AS BLOB), CAST(Comment AS BLOB) FROM Colors")) && back.next());
+        for (int column : { 0, 1 }) {
+            const QByteArray bytes = back.value(column).toByteArray();
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            const QString decoded = utf8(bytes);
+            QVERIFY2(!utf8.hasError(), bytes.toHex().constData());
+            QVERIFY(decoded.contains(QChar::ReplacementCharacter));
+        }
     }
 
     void channelLimits()

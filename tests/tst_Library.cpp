@@ -10,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -660,6 +661,72 @@ private slots:
             view->bsSkinButton2->click();
         }));
         QCOMPARE(folder->Rows(), QStringList({ "one|10|10|10|" }));
+    }
+
+    // Names and comments count characters: an emoji at the 20th place of a name fits,
+    // one at the 21st is refused whole (no half of it is kept), in the save dialog and
+    // in the grid; what is stored is whole characters, valid UTF-8.
+    void limitsCountCharacters()
+    {
+        // Typed as a keyboard with an input method sends them: one key a character.
+        const auto Type = [](QWidget* target, const QString& text) {
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const qsizetype length = text[i].isHighSurrogate() ? 2 : 1;
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text.mid(i, length));
+                QApplication::sendEvent(target, &press);
+                i += length - 1;
+            }
+        };
+        const QString emoji = QStringLiteral("\U0001F3A8"); // 🎨, two UTF-16 units
+        const QString nineteen(19, QLatin1Char('n'));
+        Start();
+        QVERIFY(Save([&](TfrmSaveInfo* dialog) {
+            dialog->edtName->selectAll();
+            Type(dialog->edtName, nineteen + emoji + QStringLiteral("x"));
+            QCOMPARE(dialog->edtName->text(), nineteen + emoji);
+            dialog->edtName->setText(QString(20, QLatin1Char('n')));
+            Type(dialog->edtName, emoji);
+            QCOMPARE(dialog->edtName->text(), QString(20, QLatin1Char('n')));
+            dialog->edtName->setText(nineteen + emoji);
+            dialog->memComment->setFocus();
+            Type(dialog->memComment, QString(48, QLatin1Char('c')) + emoji + emoji + emoji);
+            QCOMPARE(dialog->Comment(), QString(48, QLatin1Char('c')) + emoji + emoji);
+            dialog->btnOK->click();
+        }));
+        QSqlQuery stored(ConnectedStore());
+        QVERIFY(stored.exec(QStringLiteral("SELECT CAST(Name AS BLOB), CAST(Comment AS BLOB) FROM Colors")) && stored.next());
+        QCOMPARE(stored.value(0).toByteArray(), (nineteen + emoji).toUtf8());
+        QCOMPARE(stored.value(1).toByteArray(), (QString(48, QLatin1Char('c')) + emoji + emoji).toUtf8());
+
+        // The grid's editor: the same count. A name of 20 characters with an emoji in
+        // it (21 UTF-16 units) shows whole, and takes no more.
+        const QString twenty = QString(18, QLatin1Char('m')) + emoji + QStringLiteral("x");
+        QVERIFY(QSqlQuery(ConnectedStore()).exec(QStringLiteral("UPDATE Colors SET Name = '%1'").arg(twenty)));
+        QVERIFY(Browse([&](TfrmViewColor* view) {
+            FocusCell(view, 0, TColorsModel::Name);
+            Key(Qt::Key_F2);
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(editor);
+            QCOMPARE(editor->text(), twenty);
+            editor->end(false);
+            Type(editor, QStringLiteral("y"));
+            QCOMPARE(editor->text(), twenty);
+            Key(Qt::Key_Escape);
+            FocusCell(view, 0, TColorsModel::Comment);
+            Key(Qt::Key_F2);
+            editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            editor->setText(QString(49, QLatin1Char('k')));
+            editor->setModified(true);
+            editor->end(false);
+            Type(editor, emoji + emoji);
+            QCOMPARE(editor->text(), QString(49, QLatin1Char('k')) + emoji);
+            Key(Qt::Key_Tab);
+            QTRY_VERIFY(view->NavigatorButton(TfrmViewColor::nbPost)->isEnabled());
+            view->NavigatorButton(TfrmViewColor::nbPost)->click();
+            view->bsSkinButton2->click();
+        }));
+        QVERIFY(stored.exec(QStringLiteral("SELECT CAST(Comment AS BLOB) FROM Colors")) && stored.next());
+        QCOMPARE(stored.value(0).toByteArray(), (QString(49, QLatin1Char('k')) + emoji).toUtf8());
     }
 
     // The numeric cells refuse, with the editors' beep, what is not a number in their

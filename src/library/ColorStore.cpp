@@ -1,6 +1,7 @@
 #include "library/ColorStore.h"
 
 #include "app/Errors.h"
+#include "library/TextLimit.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -46,11 +47,12 @@ void InsertColor(const QSqlDatabase& db, const QString& name, TRGBColor c, const
 {
     QSqlQuery query = Prepared(db, QStringLiteral("INSERT INTO Colors(Name,RVal,GVal,BVal,Comment) VALUES(?,?,?,?,?)"));
     // Empty texts are stored as empty texts, not as missing values.
-    query.addBindValue(name.isNull() ? QString(QLatin1String("")) : name);
+    // Whole characters only: SQLite would store half of one as invalid UTF-8.
+    query.addBindValue(name.isNull() ? QString(QLatin1String("")) : TextLimit::WholeCharacters(name));
     query.addBindValue(int(c.R));
     query.addBindValue(int(c.G));
     query.addBindValue(int(c.B));
-    query.addBindValue(comment.isNull() ? QString(QLatin1String("")) : comment);
+    query.addBindValue(comment.isNull() ? QString(QLatin1String("")) : TextLimit::WholeCharacters(comment));
     if (!query.exec())
         Refused(query);
 }

@@ -2,6 +2,7 @@
 
 #include "controls/ControlFactory.h"
 #include "library/ColorStore.h"
+#include "library/TextLimit.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -44,7 +45,8 @@ TfrmSaveInfo::TfrmSaveInfo(QWidget* owner)
     edtName = new QLineEdit(client);
     edtName->setObjectName(QStringLiteral("edtName"));
     edtName->setGeometry(58, 10, 132, 20);
-    edtName->setMaxLength(NameLength);
+    edtName->setValidator(new TCharacterLimitValidator(NameLength, edtName));
+    connect(edtName, &QLineEdit::inputRejected, edtName, [] { QApplication::beep(); });
     edtName->setFont(ArialFont());
 
     memComment = new QPlainTextEdit(client);
@@ -83,7 +85,7 @@ void TfrmSaveInfo::LimitComment()
 {
     // Like a memo with a length limit: an edit that would pass it is refused whole.
     const QString text = memComment->toPlainText();
-    if (ColorStore::MemoText(text).size() <= CommentLength) {
+    if (TextLimit::CharacterCount(ColorStore::MemoText(text)) <= CommentLength) {
         FAcceptedComment = text;
         FAcceptedCursor = memComment->textCursor().position();
         return;

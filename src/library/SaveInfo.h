@@ -21,6 +21,7 @@ public:
     QPushButton* btnOK = nullptr; // 确定
     QPushButton* btnCancel = nullptr; // 取消
 
+    // In characters (an emoji is one).
     static constexpr int NameLength = 20;
     static constexpr int CommentLength = 50; // counted with line breaks as CR LF
 

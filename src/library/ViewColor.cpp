@@ -6,6 +6,8 @@
 #include "app/TintoraApplication.h"
 #include "app/dm.h"
 #include "library/ColorStore.h"
+#include "library/SaveInfo.h"
+#include "library/TextLimit.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -114,9 +116,9 @@ public:
         editor->setFrame(false);
         const int column = index.column();
         if (column == FModel->FieldColumn(TColorsModel::Name))
-            editor->setMaxLength(20);
+            editor->setValidator(new TCharacterLimitValidator(TfrmSaveInfo::NameLength, editor));
         else if (column == FModel->FieldColumn(TColorsModel::Comment))
-            editor->setMaxLength(50);
+            editor->setValidator(new TCharacterLimitValidator(TfrmSaveInfo::CommentLength, editor));
         else if (column == FModel->FieldColumn(TColorsModel::BVal))
             editor->setValidator(new TCellNumberValidator(INT_MIN, INT_MAX, editor));
         else // red and green: an unsigned 16-bit field
@@ -129,7 +131,15 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        static_cast<QLineEdit*>(editor)->setText(index.data(Qt::EditRole).toString());
+        // A longer text (from another program) shows as much of it as the field takes,
+        // in whole characters; it is written back only if the user edits it.
+        const QString text = index.data(Qt::EditRole).toString();
+        const int column = index.column();
+        const bool name = column == FModel->FieldColumn(TColorsModel::Name);
+        const bool comment = column == FModel->FieldColumn(TColorsModel::Comment);
+        static_cast<QLineEdit*>(editor)->setText(name || comment
+                ? TextLimit::CutToCharacters(text, name ? TfrmSaveInfo::NameLength : TfrmSaveInfo::CommentLength)
+                : text);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
@@ -142,7 +152,7 @@ public:
             return;
         const QString text = line->text();
         if (!IsNumber(index.column())) {
-            model->setData(index, text);
+            model->setData(index, TextLimit::WholeCharacters(text));
             return;
         }
         if (text.isEmpty())
