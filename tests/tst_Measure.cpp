@@ -294,19 +294,22 @@ private slots:
 
     void closing_data()
     {
-        QTest::addColumn<bool>("byPanel");
-        QTest::newRow("结束") << false;
-        QTest::newRow("panel close") << true;
+        QTest::addColumn<QString>("by");
+        QTest::newRow("结束") << QStringLiteral("button");
+        QTest::newRow("panel close") << QStringLiteral("panel");
+        QTest::newRow("Esc") << QStringLiteral("escape");
     }
 
     void closing()
     {
-        QFETCH(bool, byPanel);
+        QFETCH(QString, by);
         QPointer<TfrmDisplay> first = Open();
-        if (byPanel)
+        if (by == QLatin1String("panel"))
             first->sepRuler->CloseButton()->click();
-        else
+        else if (by == QLatin1String("button"))
             first->bsSkinButton1->click();
+        else
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : first.data(), Qt::Key_Escape);
         QVERIFY(w->isVisible());
         QVERIFY(!frmDisplay);
         QTRY_VERIFY(!first); // discarded
@@ -316,6 +319,33 @@ private slots:
         w->show();
         QCOMPARE(Open(), second.data());
         QVERIFY(!w->isVisible());
+    }
+
+    // Presses on the ruler panel (its caption, a label, the picture) start nothing; a
+    // press beside it does.
+    void pressesOnThePanelAreItsOwn_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("caption") << QStringLiteral("sepRuler");
+        QTest::newRow("a label") << QStringLiteral("lblResult");
+        QTest::newRow("the picture") << QStringLiteral("pbCaptureScreen");
+    }
+
+    void pressesOnThePanelAreItsOwn()
+    {
+        QFETCH(QString, target);
+        TfrmDisplay* d = Open();
+        auto* widget = d->findChild<QWidget*>(target);
+        QVERIFY(widget);
+        QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(5, 5));
+        d->FormMouseMove(QPoint(310, 200)); // the labels show the start once it moves
+        QCOMPARE(d->lblStartPos->text(), QStringLiteral("(0,0)"));
+        QCOMPARE(d->Canvas(), d->Snapshot());
+        QTest::mousePress(d, Qt::LeftButton, {}, QPoint(300, 200));
+        d->FormMouseMove(QPoint(310, 200));
+        QVERIFY(d->lblStartPos->text() != QStringLiteral("(0,0)"));
+        QVERIFY(d->Canvas() != d->Snapshot());
     }
 
     void panelRolls()

@@ -96,6 +96,10 @@ void TbsSkinExPanel::paintEvent(QPaintEvent*)
     FRollButton->setGeometry(width() - 39, 2, 18, 17);
 }
 
+void TbsSkinExPanel::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void TbsSkinExPanel::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
 TfrmDisplay::TfrmDisplay(Desktop& desktop, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , FDesktop(desktop)
@@ -264,6 +268,15 @@ void TfrmDisplay::mousePressEvent(QMouseEvent* event) { FormMouseDown(PixelOf(FP
 void TfrmDisplay::mouseMoveEvent(QMouseEvent* event) { FormMouseMove(PixelOf(FPointer->Position(*event))); }
 
 void TfrmDisplay::mouseReleaseEvent(QMouseEvent*) { FormMouseUp(); }
+
+void TfrmDisplay::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void TfrmDisplay::FormMouseDown(QPoint at)
 {
