@@ -4,6 +4,7 @@
 #include "app/MessageBox.h"
 #include "app/Startup.h"
 #include "app/TintoraApplication.h"
+#include "controls/ModalKeeper.h"
 #include "app/dm.h"
 #include "main/mainRGB.h"
 #include "measure/Display.h"
@@ -145,6 +146,7 @@ private slots:
         QFETCH(int, icon);
         QFETCH(QStringList, buttons);
         TintoraApplication::SetErrorSink({});
+        const TModalKeeper keeper;
         QWidget owner(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
         owner.setGeometry(600, 500, 150, 100);
         owner.show();
@@ -172,6 +174,8 @@ private slots:
             QCOMPARE(box->parentWidget(), &owner);
             QCOMPARE(box->windowModality(), Qt::ApplicationModal);
             QVERIFY(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            QVERIFY(!(box->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+            QVERIFY(box->windowFlags().testFlag(Qt::CustomizeWindowHint));
             QCOMPARE(box->geometry().center().x() / 2, 400 / 2);
             QCOMPARE(box->geometry().center().y() / 2, 400 / 2);
             // Ctrl+C copies the message.
@@ -179,6 +183,13 @@ private slots:
             QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
             QCOMPARE(QGuiApplication::clipboard()->text(), box->text());
             QVERIFY(box->isVisible());
+            // Minimised anyway (a window manager's own key): activating the blocked
+            // window brings it back in front.
+            box->showMinimized();
+            QVERIFY(box->isMinimized());
+            owner.activateWindow();
+            QTRY_VERIFY(!box->isMinimized());
+            QTRY_COMPARE(QApplication::activeWindow(), box);
         });
         int result = 0;
         if (kind == QLatin1String("error"))

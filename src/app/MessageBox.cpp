@@ -55,8 +55,11 @@ int RunMessageBox(QMessageBox::Icon icon, const QString& caption, const QString&
     TCentredMessageBox box(icon, caption, text, QMessageBox::NoButton, BoxOwner());
     // The modality first: QMessageBox sets its window flags anew with it.
     box.setWindowModality(Qt::ApplicationModal);
-    // Above its owner, and above every window that stays on top as the main one does.
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Above its owner, and above every window that stays on top as the main one does;
+    // a title and a close button only: a box minimised out of sight would leave the
+    // program blocked with nothing to answer.
+    box.setWindowFlags((box.windowFlags() & ~Qt::WindowMinMaxButtonsHint) | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;
     if (buttons & mbOK)

@@ -23,10 +23,19 @@ bool TModalKeeper::eventFilter(QObject* watched, QEvent* event)
     // After the activation has run its course, or the window manager would hand the
     // focus straight back.
     QTimer::singleShot(0, modal, [dialog = QPointer<QWidget>(modal)] {
-        if (dialog && dialog->isVisible() && QApplication::activeModalWidget() == dialog) {
-            dialog->raise();
-            dialog->activateWindow();
-        }
+        if (dialog && QApplication::activeModalWidget() == dialog)
+            BringBackModal();
     });
     return false;
+}
+
+void TModalKeeper::BringBackModal()
+{
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || !dialog->isVisible())
+        return;
+    if (dialog->isMinimized())
+        dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+    dialog->raise();
+    dialog->activateWindow();
 }

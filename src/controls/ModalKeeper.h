@@ -4,13 +4,18 @@
 
 // Keeps an open modal dialog reachable. A window it blocks can still be raised over it
 // (a compositor that raises the clicked window, as sway does, ignores the dialog's
-// parent); every click and key would then go nowhere and the program would look hung.
-// So when a blocked window becomes active, the dialog is raised and activated again.
+// parent), and a dialog can be minimised where the window manager offers it; every
+// click and key would then go nowhere and the program would look hung. So when a
+// blocked window becomes active, the dialog is restored, raised and activated again.
 class TModalKeeper final : public QObject {
     Q_OBJECT
 
 public:
     explicit TModalKeeper(QObject* parent = nullptr);
+
+    // The open modal dialog, if any, back in front (also for a click on the tray icon,
+    // which activates no window when the main one is already active).
+    static void BringBackModal();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

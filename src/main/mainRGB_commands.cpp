@@ -3,6 +3,7 @@
 #include "about/About.h"
 #include "app/Guarded.h"
 #include "app/MessageBox.h"
+#include "controls/ModalKeeper.h"
 #include "controls/bsTrayIcon.h"
 #include "main/mainRGB.h"
 #include "measure/Display.h"
@@ -97,7 +98,7 @@ void TfrmMain::BuildCommands()
     bsTrayIcon1->SetPopupMenu(bsSkinPopupMenu1);
     bsTrayIcon1->Watch(this);
     connect(bsTrayIcon1, &TbsTrayIcon::OnClick, this, &TfrmMain::bsTrayIcon1Click);
-    connect(bsTrayIcon1, &TbsTrayIcon::OnDblClick, this, &TSkinForm::RestoreFromTray);
+    connect(bsTrayIcon1, &TbsTrayIcon::OnDblClick, this, &TfrmMain::bsTrayIcon1Click);
     connect(bsTrayIcon1, &TbsTrayIcon::HostLost, this, [this] {
         if (isHidden() && !FFreezing && !(frmDisplay && frmDisplay->isVisible()))
             RestoreFromTray();
@@ -119,7 +120,11 @@ void TfrmMain::BuildCommands()
 
 void TfrmMain::ShowTrayIcon() { bsTrayIcon1->SetIconVisible(true); }
 
-void TfrmMain::bsTrayIcon1Click() { RestoreFromTray(); }
+void TfrmMain::bsTrayIcon1Click()
+{
+    RestoreFromTray();
+    TModalKeeper::BringBackModal();
+}
 
 void TfrmMain::aShowExecute() { show(); }
 
