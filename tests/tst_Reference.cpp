@@ -7,7 +7,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QImage>
+#include <QTextDocument>
 #include <QTest>
+
+#include <sys/stat.h>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -143,6 +149,75 @@ private slots:
         const QString text = panel->wbColors->toPlainText();
         QFile::rename(Page() + QStringLiteral(".away"), Page());
         QVERIFY(text.contains(QStringLiteral("找不到颜色参照表")));
+    }
+
+    // What is no plain page of at most 4 MB in the program's folder is as good as
+    // missing: nothing of it is read (a 100 MB file would take minutes and gigabytes, a
+    // FIFO would block for ever).
+    void pageThatCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("100 MB") << QStringLiteral("huge");
+        QTest::newRow("a FIFO") << QStringLiteral("fifo");
+        QTest::newRow("a link out of the program's folder") << QStringLiteral("link");
+    }
+
+    void pageThatCannotBeRead()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(QFile::rename(Page(), Page() + QStringLiteral(".away")));
+        const auto restore = qScopeGuard([] {
+            QFile::remove(Page());
+            QFile::rename(Page() + QStringLiteral(".away"), Page());
+        });
+        QTemporaryDir elsewhere;
+        if (kind == QLatin1String("huge")) {
+            QFile huge(Page());
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            QVERIFY(huge.resize(100LL * 1024 * 1024)); // sparse: no time to write
+        } else if (kind == QLatin1String("fifo")) {
+            QVERIFY(::mkfifo(QFile::encodeName(Page()).constData(), 0600) == 0);
+        } else {
+            const QString outside = elsewhere.filePath(QStringLiteral("page.htm"));
+            QFile file(outside);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<p>from elsewhere</p>");
+            file.close();
+            QVERIFY(QFile::link(outside, Page()));
+        }
+        TfrmColorPanel* panel = Open();
+        const QString text = panel->wbColors->toPlainText();
+        QVERIFY2(text.contains(QStringLiteral("找不到颜色参照表")), qPrintable(text));
+    }
+
+    // Pictures of the page come from the program's folder only: one from a device or
+    // from elsewhere is left out, and the page opens at once.
+    void picturesOnlyFromTheProgramsFolder()
+    {
+        QVERIFY(QFile::rename(Page(), Page() + QStringLiteral(".away")));
+        const QString picture = QCoreApplication::applicationDirPath() + QStringLiteral("/reference-test.png");
+        const auto restore = qScopeGuard([&] {
+            QFile::remove(Page());
+            QFile::remove(picture);
+            QFile::rename(Page() + QStringLiteral(".away"), Page());
+        });
+        QImage swatch(4, 4, QImage::Format_RGB32);
+        swatch.fill(Qt::red);
+        QVERIFY(swatch.save(picture));
+        QFile page(Page());
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<p>pictures</p><img src=\"/dev/zero\"><img src=\"/etc/hostname\"><img src=\"reference-test.png\">");
+        page.close();
+        TfrmColorPanel* panel = Open();
+        QVERIFY(panel->wbColors->toPlainText().contains(QStringLiteral("pictures")));
+        const QTextDocument* document = panel->wbColors->document();
+        const QUrl base = panel->wbColors->source();
+        QVERIFY(!document->resource(QTextDocument::ImageResource, base.resolved(QUrl(QStringLiteral("reference-test.png"))))
+                     .isNull());
+        for (const char* refused : { "/dev/zero", "/etc/hostname" }) {
+            const QVariant data = document->resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(refused)));
+            QVERIFY2(data.toByteArray().isEmpty() && data.value<QImage>().isNull(), refused);
+        }
     }
 };
 

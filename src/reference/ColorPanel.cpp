@@ -4,10 +4,53 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
+
+namespace {
+
+// The reference page's browser: reads only what TfrmColorPanel::MayRead allows.
+class TReferenceBrowser final : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int, const QUrl& name) override
+    {
+        // Refused is empty, not nothing: given nothing, the document would read the
+        // file itself, whatever it is.
+        const QUrl url = source().resolved(name);
+        if (!url.isLocalFile() || !TfrmColorPanel::MayRead(url.toLocalFile(), AppPath))
+            return QByteArray();
+        QFile file(url.toLocalFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return QByteArray();
+        return file.read(TfrmColorPanel::MaxFileBytes);
+    }
+};
+
+QString MissingPage(const QString& page)
+{
+    return QStringLiteral("<h3>找不到颜色参照表</h3><p>%1</p><p>请把 ColorTable.htm 放回程序所在的文件夹。</p>")
+        .arg(page.toHtmlEscaped());
+}
+
+} // namespace
+
+bool TfrmColorPanel::MayRead(const QString& path, const QString& programFolder)
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QString folder = QFileInfo(programFolder).canonicalFilePath();
+    if (file.isEmpty() || folder.isEmpty() || !file.startsWith(folder + QLatin1Char('/')))
+        return false;
+    struct stat info {};
+    return ::stat(QFile::encodeName(file).constData(), &info) == 0 && S_ISREG(info.st_mode)
+        && info.st_size <= MaxFileBytes;
+}
 
 TfrmColorPanel::TfrmColorPanel(QWidget* owner)
     : TSkinDialog(owner)
@@ -31,7 +74,7 @@ TfrmColorPanel::TfrmColorPanel(QWidget* owner)
     bsSkinPanel1 = new QFrame(Client());
     bsSkinPanel1->setObjectName(QStringLiteral("bsSkinPanel1"));
     bsSkinPanel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    wbColors = new QTextBrowser(bsSkinPanel1);
+    wbColors = new TReferenceBrowser(bsSkinPanel1);
     wbColors->setObjectName(QStringLiteral("wbColors"));
     wbColors->setFrameShape(QFrame::NoFrame);
     wbColors->setOpenLinks(true); // links within the page and to other local pages
@@ -46,13 +89,12 @@ TfrmColorPanel::TfrmColorPanel(QWidget* owner)
 
 void TfrmColorPanel::FormCreate()
 {
+    // A page too large, or not a plain file, is as good as missing.
     const QString page = AppPath + QLatin1String(PageName);
-    if (QFile::exists(page)) {
+    if (MayRead(page, AppPath))
         wbColors->setSource(QUrl::fromLocalFile(page));
-    } else {
-        wbColors->setHtml(QStringLiteral("<h3>找不到颜色参照表</h3><p>%1</p><p>请把 ColorTable.htm 放回程序所在的文件夹。</p>")
-                              .arg(page.toHtmlEscaped()));
-    }
+    else
+        wbColors->setHtml(MissingPage(page));
 }
 
 void TfrmColorPanel::resizeEvent(QResizeEvent* event)
