@@ -5,6 +5,7 @@
 #include "library/ColorStore.h"
 #include "library/TextLimit.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QSqlError>
@@ -97,6 +98,9 @@ private slots:
         QVERIFY(!dmMain->IsConnected());
         QVERIFY_THROWS_EXCEPTION(EStoreError, (void)ConnectedStore());
         QVERIFY(!QFile::exists(folder.Path()));
+        // The box names the file it tried.
+        QVERIFY2(errors[0].startsWith(QStringLiteral("无法打开颜色库 ") + QFileInfo(folder.Path()).absoluteFilePath() + QStringLiteral("：")),
+            qPrintable(errors[0]));
 
         folder.PlaceStore();
         QVERIFY(!ColorSaved(ConnectedStore(), Rgb(1, 2, 3)));
@@ -113,6 +117,7 @@ private slots:
         dmMain = new TdmMain;
         QCOMPARE(errors.size(), 1);
         QVERIFY(!dmMain->IsConnected());
+        QVERIFY2(errors[0].contains(QFileInfo(folder.Path()).absoluteFilePath()), qPrintable(errors[0]));
     }
 
     void saveAndFindAgain()
@@ -194,6 +199,36 @@ private slots:
             const QString decoded = utf8(bytes);
             QVERIFY2(!utf8.hasError(), bytes.toHex().constData());
             QVERIFY(decoded.contains(QChar::ReplacementCharacter));
+        }
+    }
+
+    // The store's refusals in the user's words: which field, what it takes, the value.
+    void refusalText_data()
+    {
+        QTest::addColumn<QString>("storeText");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("name") << QStringLiteral("CHECK constraint failed: Name IS NULL OR (typeof(Name) = 'text' AND length(Name) <= 20) Unable to fetch row")
+                              << QVariant(QStringLiteral("twenty-one characters"))
+                              << QStringLiteral("无法保存：名称最多 20 个字符，不能是“twenty-one characters”。");
+        QTest::newRow("red") << QStringLiteral("CHECK constraint failed: RVal IS NULL OR (typeof(RVal) = 'integer' AND RVal BETWEEN 0 AND 255)")
+                             << QVariant(300) << QStringLiteral("无法保存：红的值须是 0 到 255 之间的整数，不能是“300”。");
+        QTest::newRow("blue") << QStringLiteral("CHECK constraint failed: BVal IS NULL OR (typeof(BVal) = 'integer')")
+                              << QVariant(QStringLiteral("abc")) << QStringLiteral("无法保存：蓝的值须是 -2147483648 到 2147483647 之间的整数，不能是“abc”。");
+        QTest::newRow("another refusal") << QStringLiteral("database is locked") << QVariant(1) << QString();
+    }
+
+    void refusalText()
+    {
+        QFETCH(QString, storeText);
+        QFETCH(QVariant, value);
+        QFETCH(QString, said);
+        const QString text = RefusalText(storeText, value);
+        if (said.isEmpty()) {
+            QCOMPARE(text, storeText);
+        } else {
+            QVERIFY2(text.startsWith(said), qPrintable(text));
+            QVERIFY(text.endsWith(QStringLiteral("（") + storeText + QStringLiteral("）")));
         }
     }
 

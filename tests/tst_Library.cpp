@@ -445,7 +445,10 @@ private slots:
             view->bsSkinButton2->click();
         }));
         QCOMPARE(folder->Rows(), QStringList({ "one|10|10|10|", "two|20|20|20|" }));
-        QVERIFY(errors[0].contains(QLatin1String("CHECK constraint failed")));
+        // Said in Chinese with the field, its range and the value; the store's text after.
+        QVERIFY2(errors[0].startsWith(QStringLiteral("无法保存：红的值须是 0 到 255 之间的整数，不能是“300”。"))
+                && errors[0].contains(QLatin1String("CHECK constraint failed")),
+            qPrintable(errors[0]));
     }
 
     void deleteAsksFirst_data()

@@ -4,6 +4,8 @@
 #include "app/Errors.h"
 #include "app/TintoraApplication.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -54,10 +56,15 @@ void TdmMain::DataModuleCreate()
     QSqlDatabase db = Connection();
     if (db.isOpen())
         db.close();
+    // The file tried is named: SQLite's own text does not.
+    const auto failed = [](const QString& storeText) {
+        return EStoreError(QStringLiteral("无法打开颜色库 %1：%2")
+                               .arg(QDir::toNativeSeparators(QFileInfo(DataPaths::StoreFile()).absoluteFilePath()), storeText));
+    };
     if (!db.open()) {
         const QString message = db.lastError().text();
         db.close();
-        throw EStoreError(message);
+        throw failed(message);
     }
     // Opening succeeds on any file; a first read tells a library from anything else.
     QSqlQuery probe(db);
@@ -65,7 +72,7 @@ void TdmMain::DataModuleCreate()
         const QString message = probe.lastError().text();
         probe.finish();
         db.close();
-        throw EStoreError(message);
+        throw failed(message);
     }
 }
 

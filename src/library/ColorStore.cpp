@@ -3,6 +3,7 @@
 #include "app/Errors.h"
 #include "library/TextLimit.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -53,8 +54,46 @@ void InsertColor(const QSqlDatabase& db, const QString& name, TRGBColor c, const
     query.addBindValue(int(c.G));
     query.addBindValue(int(c.B));
     query.addBindValue(comment.isNull() ? QString(QLatin1String("")) : TextLimit::WholeCharacters(comment));
-    if (!query.exec())
-        Refused(query);
+    if (!query.exec()) {
+        const QString text = query.lastError().text();
+        const QString field = RefusedField(text);
+        const QVariant value = field == QLatin1String("Name") ? QVariant(name)
+            : field == QLatin1String("Comment")               ? QVariant(comment)
+            : field == QLatin1String("RVal")                  ? QVariant(c.R)
+            : field == QLatin1String("GVal")                  ? QVariant(c.G)
+                                                              : QVariant(c.B);
+        throw EStoreError(RefusalText(text, value));
+    }
+}
+
+QString RefusedField(const QString& storeText)
+{
+    // SQLite names the failed check by its expression, which starts with the column.
+    static const QRegularExpression check(QStringLiteral("CHECK constraint failed: *(\\w+)"));
+    const QRegularExpressionMatch match = check.match(storeText);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString RefusalText(const QString& storeText, const QVariant& value)
+{
+    struct Rule {
+        const char* field;
+        const char* rule;
+    };
+    static const Rule rules[] = {
+        { "Name", "名称最多 20 个字符" },
+        { "RVal", "红的值须是 0 到 255 之间的整数" },
+        { "GVal", "绿的值须是 0 到 255 之间的整数" },
+        { "BVal", "蓝的值须是 -2147483648 到 2147483647 之间的整数" },
+        { "Comment", "注释最多 50 个字符" },
+    };
+    const QString field = RefusedField(storeText);
+    for (const Rule& rule : rules) {
+        if (field.compare(QLatin1String(rule.field), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("无法保存：%1，不能是“%2”。（%3）")
+                .arg(QString::fromUtf8(rule.rule), value.toString(), storeText);
+    }
+    return storeText;
 }
 
 QString MemoText(const QString& plainText)

@@ -20,6 +20,15 @@ namespace ColorStore {
 // Adds a row; the store assigns its ID. Throws EStoreError when the store refuses.
 void InsertColor(const QSqlDatabase& db, const QString& name, TRGBColor c, const QString& comment);
 
+// The column whose check refused a value ("Name", "RVal", ...), read from the store's
+// text; empty when the refusal is of another kind.
+[[nodiscard]] QString RefusedField(const QString& storeText);
+
+// A refusal said in Chinese: the field, what it takes and the value refused, with the
+// store's own text after it (for support). A refusal of another kind is the store's
+// text alone.
+[[nodiscard]] QString RefusalText(const QString& storeText, const QVariant& value);
+
 // A multi-line text with its lines joined by carriage return and line feed.
 [[nodiscard]] QString MemoText(const QString& plainText);
 

@@ -327,7 +327,16 @@ void TColorsModel::ReportRefusal()
     if (FReporting)
         return;
     FReporting = true;
-    const QString text = lastError().text();
+    // The value refused: the column's changed cell.
+    const QString storeText = lastError().text();
+    QVariant value;
+    if (const int column = fieldIndex(ColorStore::RefusedField(storeText)); column >= 0) {
+        for (int row = 0; row < rowCount() && !value.isValid(); ++row) {
+            if (isDirty(index(row, column)))
+                value = index(row, column).data(Qt::EditRole);
+        }
+    }
+    const QString text = ColorStore::RefusalText(storeText, value);
     QMetaObject::invokeMethod(
         this,
         [this, text] {
