@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace HuePicker;
 
 Q_DECLARE_METATYPE(HuePicker::TDragTarget)
@@ -75,6 +77,88 @@ private slots:
         }
         ToggleMarkers(p, hsl);
         QCOMPARE(p, before);
+    }
+
+    // At 150 % and 200 % the picture is drawn at the screen's own pixels, not a 100 %
+    // picture enlarged: compared with a reference worked out for each device pixel
+    // (the square's shade from its place, the ring's hue from its angle), and with no
+    // trace of enlarged blocks; the markers as wide as a logical pixel.
+    void deviceResolution_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("150 %") << 1.5;
+        QTest::newRow("200 %") << 2.0;
+    }
+
+    void deviceResolution()
+    {
+        QFETCH(double, scale);
+        const TPSPColor colour = Colour(200, 100, 50);
+        const QImage p = BuildPicture(hues, colour, face, 0, scale);
+        const int size = RoundEven(195 * scale);
+        QCOMPARE(p.size(), QSize(size, size));
+        QCOMPARE(p.devicePixelRatio(), scale);
+
+        // The square: every device pixel's shade, from its own place in the square.
+        const int low = RoundEven(44 * scale), high = RoundEven(150 * scale);
+        TPSPColor reference;
+        reference.CopyFrom(colour);
+        const double hue = reference.HSL.H;
+        int wrong = 0;
+        for (int y = low; y <= high; ++y) {
+            for (int x = low; x <= high; ++x) {
+                reference.SetHSL({ hue, (x - low) / double(high - low), (y - low) / double(high - low) });
+                wrong += p.pixel(x, y) != qRgb(reference.RGB.R, reference.RGB.G, reference.RGB.B);
+            }
+        }
+        QCOMPARE(wrong, 0);
+        QCOMPARE(p.pixel(low - 1, low - 1), face);
+
+        // The ring: the hue of each device pixel's own angle around the scaled centre,
+        // at a point on each side and between.
+        for (const double angle : { 0.0, 45.0, 90.0, 200.0, 300.0 }) {
+            const double radians = (angle - 90) * M_PI / 180;
+            const QPoint at(int(98 * scale + 88 * scale * std::cos(radians)), int(98 * scale + 88 * scale * std::sin(radians)));
+            int a = RoundEven(ClockAngle(QPointF(98 * scale, 98 * scale), QPointF(at)));
+            if (a == 360)
+                a = 0;
+            const TRGBColor expected = hues[std::size_t(359 - a)];
+            QCOMPARE(p.pixel(at), qRgb(expected.R, expected.G, expected.B));
+        }
+
+        // No enlarged blocks: along the ring's outer edge the inside/outside boundary
+        // falls between device pixels of one logical pixel somewhere.
+        int splitBlocks = 0;
+        for (int y = 0; y + 1 < size; ++y) {
+            for (int x = 0; x + 1 < size; ++x) {
+                const bool inside = p.pixel(x, y) != face, right = p.pixel(x + 1, y) != face;
+                splitBlocks += inside != right && (x % 2 == 0);
+            }
+        }
+        QVERIFY2(splitBlocks > 20, qPrintable(QString::number(splitBlocks)));
+
+        // The markers: toggled twice, the picture is as it was; their line as wide as a
+        // logical pixel in whole device pixels, round as long as the scale: so they
+        // change about scale × width times the pixels they do at 100 %.
+        const THSLReal hsl = colour.HSL;
+        const auto changedBy = [&](const QImage& before) {
+            QImage marked = before;
+            ToggleMarkers(marked, hsl);
+            int changed = 0;
+            for (int y = 0; y < marked.height(); ++y)
+                for (int x = 0; x < marked.width(); ++x)
+                    changed += marked.pixel(x, y) != before.pixel(x, y);
+            ToggleMarkers(marked, hsl);
+            [&] { QCOMPARE(marked, before); }();
+            return changed;
+        };
+        const int atScale = changedBy(p);
+        const int atOne = changedBy(BuildPicture(hues, colour, face));
+        const double ratio = scale * std::max(1, RoundEven(scale));
+        QVERIFY2(atScale >= atOne * ratio * 0.8 && atScale <= atOne * ratio * 1.25,
+            qPrintable(QStringLiteral("%1 pixels at this scale, %2 at 100 %").arg(atScale).arg(atOne)));
+        QVERIFY(QRect(0, 0, size, size).contains(SquareMarker(hsl, 0, scale)));
+        QCOMPARE(SquareMarker(hsl, 0, scale), QPoint(RoundEven((high - low) * hsl.S + low), RoundEven((high - low) * hsl.L + low)));
     }
 
     void hitTest_data()

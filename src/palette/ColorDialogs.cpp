@@ -24,7 +24,13 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, FDialog.PickerPicture()); }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (FDialog.PickerPicture().devicePixelRatio() != devicePixelRatioF())
+            FDialog.ScalePicture(devicePixelRatioF());
+        // Device pixel for device pixel.
+        QPainter(this).drawImage(QPointF(0, 0), FDialog.PickerPicture());
+    }
     void mousePressEvent(QMouseEvent* e) override { FDialog.PickerMouseDown(e->button(), e->position().toPoint()); }
     void mouseMoveEvent(QMouseEvent* e) override { FDialog.PickerMouseMove(e->buttons(), e->position().toPoint()); }
     void mouseReleaseEvent(QMouseEvent* e) override { FDialog.PickerMouseUp(e->button(), e->position().toPoint()); }
@@ -166,7 +172,13 @@ void TbsSkinColorDialog::BuildWindow()
     w->move(QtScreenGeometry::CentredOnPrimaryScreen(w->size()));
 
     FHues = BuildHueTable();
-    FPicture = HuePicker::BuildPicture(FHues, FPickerColor, w->palette().color(QPalette::Button).rgb(), FPickerOffset);
+    FBackground = w->palette().color(QPalette::Button).rgb();
+    ScalePicture(FPickerImage->devicePixelRatioF());
+}
+
+void TbsSkinColorDialog::ScalePicture(double scale)
+{
+    FPicture = HuePicker::BuildPicture(FHues, FPickerColor, FBackground, FPickerOffset, scale);
     ToggleMarkers();
 }
 

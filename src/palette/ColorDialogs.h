@@ -57,6 +57,9 @@ public:
 
     [[nodiscard]] const TPSPColor& PickerColor() const { return FPickerColor; }
     [[nodiscard]] const QImage& PickerPicture() const { return FPicture; }
+    // The picture drawn anew, markers and all, at this many device pixels a logical
+    // one (the picker's screen's scale; again when the dialog moves to another screen).
+    void ScalePicture(double scale);
 
     void PickerMouseDown(Qt::MouseButton button, QPoint at);
     void PickerMouseMove(Qt::MouseButtons buttons, QPoint at);
@@ -80,6 +83,7 @@ private:
     TPSPColor FPickerColor;
     THueTable FHues {};
     QImage FPicture;
+    QRgb FBackground = 0;
     HuePicker::TDragTarget FDragTarget = HuePicker::dtNone;
     int FPickerOffset = 0;
     bool FUpdatingRGB = false;
