@@ -1,3 +1,4 @@
+#include "app/DataPaths.h"
 #include "main/HistoryFile.h"
 #include "main/HistoryRing.h"
 #include "main/Magnifier.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -319,6 +321,39 @@ private slots:
         QVERIFY(!SaveHistoryFile(path, Defaults(), THistoryLinks::Follow, &why));
         QVERIFY(why.contains(QStringLiteral("不是普通文件")));
         QFile::remove(path);
+    }
+
+    // Started without HOME (a service, env -i) or with a relative one: the user's files
+    // go under the home the password database gives, never under the root folder.
+    void homeWithoutHOME_data()
+    {
+        QTest::addColumn<QByteArray>("home"); // "-": unset
+        QTest::addColumn<bool>("fromDatabase");
+        QTest::newRow("unset") << QByteArray("-") << true;
+        QTest::newRow("empty") << QByteArray("") << true;
+        QTest::newRow("relative") << QByteArray("somewhere") << true;
+        QTest::newRow("set") << QByteArray("/srv/someone") << false;
+    }
+
+    void homeWithoutHOME()
+    {
+        QFETCH(QByteArray, home);
+        QFETCH(bool, fromDatabase);
+        const QByteArray before = qgetenv("HOME"), cacheBefore = qgetenv("XDG_CACHE_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", before);
+            qputenv("XDG_CACHE_HOME", cacheBefore);
+        });
+        if (home == "-")
+            qunsetenv("HOME");
+        else
+            qputenv("HOME", home);
+        qunsetenv("XDG_CACHE_HOME");
+        const passwd* user = ::getpwuid(::getuid());
+        QVERIFY(user);
+        const QString expected = fromDatabase ? QString::fromLocal8Bit(user->pw_dir) : QString::fromLocal8Bit(home);
+        QCOMPARE(DataPaths::Home(), expected);
+        QCOMPARE(DataPaths::CacheFolder(), expected + QStringLiteral("/.cache"));
     }
 
     void fileInAFolderThatIsNotThere()
