@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <future>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -87,29 +88,34 @@ struct TOtherUser {
     }
 };
 
-// In the child: listens at each path (with a lock file beside it, held) until told to
-// stop; then reports how many bytes reached it, or "ready" as soon as it listens.
-void ListenAsOtherUser(const QList<QByteArray>& sockets, int result, int stop)
+// In the child: listens at each socket (with the lock file beside it, held) until told
+// to stop; reports "ready" as soon as it listens, then how many bytes reached it. The
+// names are made before the fork: a forked child of a threaded program must not
+// allocate.
+struct TPlanted {
+    QByteArray Socket, Lock;
+};
+
+void ListenAsOtherUser(const std::vector<TPlanted>& planted, int result, int stop)
 {
-    std::vector<pollfd> waits { { stop, POLLIN, 0 } };
-    for (const QByteArray& path : sockets) {
-        QByteArray lock = path;
-        lock.replace(".socket", ".lock");
-        const int lockFile = ::open(lock.constData(), O_RDWR | O_CREAT, 0600);
+    pollfd waits[8] = { { stop, POLLIN, 0 } };
+    nfds_t count = 1;
+    for (const TPlanted& place : planted) {
+        const int lockFile = ::open(place.Lock.constData(), O_RDWR | O_CREAT, 0600);
         if (lockFile >= 0)
             ::flock(lockFile, LOCK_EX);
         const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address {};
         address.sun_family = AF_UNIX;
-        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.constData());
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", place.Socket.constData());
         if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 4) != 0)
             ::_exit(4);
-        waits.push_back({ listener, POLLIN, 0 });
+        waits[count++] = { listener, POLLIN, 0 };
     }
     (void)!::write(result, "ready\n", 6);
     long received = 0;
-    while (::poll(waits.data(), waits.size(), 5000) > 0 && !(waits[0].revents & (POLLIN | POLLHUP))) {
-        for (size_t i = 1; i < waits.size(); ++i) {
+    while (::poll(waits, count, 5000) > 0 && !(waits[0].revents & (POLLIN | POLLHUP))) {
+        for (nfds_t i = 1; i < count; ++i) {
             if (!(waits[i].revents & POLLIN))
                 continue;
             const int peer = ::accept(waits[i].fd, nullptr, nullptr);
@@ -120,8 +126,9 @@ void ListenAsOtherUser(const QList<QByteArray>& sockets, int result, int stop)
             ::close(peer);
         }
     }
-    const QByteArray report = QByteArray::number(qlonglong(received)) + '\n';
-    (void)!::write(result, report.constData(), size_t(report.size()));
+    char report[32];
+    const int length = std::snprintf(report, sizeof report, "%ld\n", received);
+    (void)!::write(result, report, size_t(length));
 }
 
 } // namespace
@@ -309,11 +316,14 @@ private slots:
         const QByteArray planted = QFile::encodeName(shared + QStringLiteral("/tintora"));
         const QByteArray oldName = "/tmp/tintora-0-x11:0.socket";
         ::unlink(oldName.constData());
+        const std::vector<TPlanted> places { { planted + "/x11:0.socket", planted + "/x11:0.lock" },
+            { oldName, "/tmp/tintora-0-x11:0.lock" } };
+        ::unlink(places[1].Lock.constData());
         TOtherUser other;
         QVERIFY(other.Start([&](int result, int stop) {
             ::mkdir(planted.constData(), 0777);
             ::chmod(planted.constData(), 0777);
-            ListenAsOtherUser({ planted + "/x11:0.socket", oldName }, result, stop);
+            ListenAsOtherUser(places, result, stop);
         }));
         QCOMPARE(other.Line(), QByteArray("ready"));
 
@@ -334,6 +344,7 @@ private slots:
         other.Stop = -1;
         QCOMPARE(other.Line(), QByteArray("0"));
         ::unlink(oldName.constData());
+        ::unlink(places[1].Lock.constData());
     }
 
     // Another user's program connecting to the running copy's socket (reachable here, in
