@@ -276,8 +276,10 @@ watch_portal() {
     pids+=($!)
     sleep 0.3
 }
+# (The whole line's string: mutter's handles are random printable characters, quotes and
+# blanks among them.)
 portal_parent() {
-    grep -a -A1 "member=Screenshot" "$dir/portal.log" | grep -ao 'string "[^"]*"' | tail -n 1 | sed 's/string "\(.*\)"/\1/'
+    grep -a -A1 "member=Screenshot" "$dir/portal.log" | grep -a '^ *string "' | tail -n 1 | sed 's/^ *string "\(.*\)"$/\1/'
 }
 
 # frozen_views: how many full-screen views of a frozen pick are shown.
