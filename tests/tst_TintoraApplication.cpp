@@ -234,7 +234,7 @@ private slots:
         QStringList seen;
         TintoraApplication::SetErrorSink([&](const QString& text) {
             seen << QStringLiteral("%1 main:%2 data:%3 measuring:%4")
-                        .arg(text.left(23))
+                        .arg(text.startsWith(QStringLiteral("无法打开颜色库 ")) ? QStringLiteral("no library") : text)
                         .arg(frmMain != nullptr)
                         .arg(dmMain != nullptr)
                         .arg(frmDisplay != nullptr);
@@ -242,7 +242,7 @@ private slots:
         const bool created = CreateApplicationWindows(desktop);
         TintoraApplication::SetErrorSink({});
         QVERIFY(created);
-        QCOMPARE(seen, QStringList { "unable to open database main:1 data:0 measuring:0" });
+        QCOMPARE(seen, QStringList { "no library main:1 data:0 measuring:0" });
         QVERIFY(frmMain && dmMain && frmDisplay);
         QVERIFY(!frmDisplay->isVisible());
         DestroyApplicationWindows();
