@@ -183,12 +183,14 @@ private slots:
             QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
             QCOMPARE(QGuiApplication::clipboard()->text(), box->text());
             QVERIFY(box->isVisible());
-            // Minimised anyway (a window manager's own key): activating the blocked
-            // window brings it back in front.
+            // Minimised anyway (a window manager's own button or key): it comes back by
+            // itself, in front.
             box->showMinimized();
             QVERIFY(box->isMinimized());
-            owner.activateWindow();
             QTRY_VERIFY(!box->isMinimized());
+            QTRY_COMPARE(QApplication::activeWindow(), box);
+            // Activating the window it blocks brings it in front too.
+            owner.activateWindow();
             QTRY_COMPARE(QApplication::activeWindow(), box);
         });
         int result = 0;

@@ -6,7 +6,8 @@
 // (a compositor that raises the clicked window, as sway does, ignores the dialog's
 // parent), and a dialog can be minimised where the window manager offers it; every
 // click and key would then go nowhere and the program would look hung. So when a
-// blocked window becomes active, the dialog is restored, raised and activated again.
+// blocked window becomes active, the dialog is restored, raised and activated again,
+// and a minimised one comes back by itself.
 class TModalKeeper final : public QObject {
     Q_OBJECT
 
