@@ -8,6 +8,7 @@
 # window back.
 #   gnome.sh <tintora> <wl_pointer>
 source "$(dirname "$0")/gnome_session.sh"
+source "$(dirname "$0")/desktop_checks.sh"
 
 start_colour_desktop
 start_app
@@ -15,81 +16,14 @@ place_main 1500 760
 watch_portal
 touch "$dir/start-mark"
 
-# pick <x> <y>: a pick in the frozen view at that point (device pixels, scale 1), then
-# the web text copied.
-pick() {
-    click_main $swatch_x $swatch_y
-    wait_frozen
-    pointer move "$1" "$2"
-    sleep 0.2
-    pointer click left
-    wait_for '[ "$(frozen_views)" -eq 0 ]' "the frozen view stayed after the pick at $1,$2"
-    click_main $copy_web_x $copy_web_y
-}
-pick 480 500
-expect_clipboard "#FF8000"
-[[ "$(portal_parent)" == wayland:?* ]] || fail "the portal was told the parent '$(portal_parent)'"
-pick 960 500
-expect_clipboard "#0080FF"
-pick 959 500
-expect_clipboard "#FF8000"
-
-# Esc gives the pick up: the colour before it stays.
-click_main $swatch_x $swatch_y
-wait_frozen
-pointer move 1200 500
-sleep 0.2
-press_key Escape
-wait_for '[ "$(frozen_views)" -eq 0 ]' "Esc did not close the frozen view"
-click_main $copy_web_x $copy_web_y
-expect_clipboard "#FF8000"
-
+check_picks
 # Nothing of the portal's screenshots left in the user's folders, and the question
 # would have been attached to our window.
-left=$(find "$HOME" "$dir" -newer "$dir/start-mark" -type f \( -iname 'screenshot*' -o -iname '*.png' \) \
-    ! -name 'shell-shot.png' 2>/dev/null || true)
-[ -z "$left" ] || fail "screenshots left behind: $left"
+check_no_screenshots_left shell-shot.png
 ! grep -q "Failed to associate portal window" "$dir/portal-gnome.log" ||
     fail "GNOME's portal could not attach its window to ours: $(grep -m1 'Failed to associate' "$dir/portal-gnome.log")"
-
-# 屏幕测距: a drag of 100 pixels on the frozen screen inverts exactly those pixels.
-before=$(main_corner)
-click_main 325 216
-wait_for '[ "$(shell_eval "global.tintoraTest.fullscreen($app_pid)")" -eq 1 ]' "the measuring window did not appear"
-sleep 0.5
-pointer move 100 800
-pointer press left
-pointer move 150 800
-pointer move 200 800
-pointer release left
-pointer move 150 840
-sleep 0.3
-shot
-for x in 100 137 199; do
-    [ "$(shot_colour $x 800)" = "#007FFF" ] || fail "measuring: pixel $x,800 is not inverted"
-done
-[ "$(shot_colour 99 800)" = "#FF8000" ] || fail "measuring: the line starts before its first pixel"
-[ "$(shot_colour 200 800)" = "#FF8000" ] || fail "measuring: the line goes past its last pixel"
-pointer move $((179 + 28)) $((124 + 12)) # 结束
-pointer click left
-wait_for '[ "$(shell_eval "global.tintoraTest.fullscreen($app_pid)")" -eq 0 ]' "结束 did not close the measuring window"
-wait_for '[ "$(main_corner)" = "$before" ]' "the main window came back at $(main_corner), not at $before"
-
-# The title bar: a drag moves the window by as much.
-read -r x y <<<"$(main_corner)"
-pointer move $((x + 120)) $((y + 10))
-pointer press left
-sleep 0.1
-pointer move $((x + 121)) $((y + 9))
-sleep 0.2
-pointer move $((x + 60)) $((y - 100))
-sleep 0.2
-pointer move $((x - 30)) $((y - 190))
-sleep 0.2
-pointer release left
-read -r nx ny <<<"$(main_corner)"
-[ $((nx - (x - 150))) -ge -3 ] && [ $((nx - (x - 150))) -le 3 ] && [ $((ny - (y - 200))) -ge -3 ] &&
-    [ $((ny - (y - 200))) -le 3 ] || fail "the title-bar drag from $x,$y ended at $nx,$ny, not near $((x - 150)),$((y - 200))"
+check_measuring
+check_title_drag
 
 # A second start from the shell's launcher, the window minimised: the running copy
 # comes forward with the launcher's token, and the second copy ends.
@@ -121,17 +55,7 @@ if [ "$(shell_eval 'global.tintoraTest.modals()')" -gt 0 ]; then
     press_key Escape
     wait_for '[ "$(shell_eval "global.tintoraTest.modals()")" -eq 0 ]' "GNOME's question did not close on Esc"
 fi
-read -r bx by bw bh <<<"$(window_rect "$app_pid" 提示)"
-pointer move $((bx + 30)) $((by + bh - 20)) # the box's own, away from its button
-pointer click left
-press_key "Control_L c"
-wait_for 'timeout 5 wl-paste -n 2>/dev/null | grep -q "桌面没有允许截屏，或没有等到回答"' \
-    "the box does not say the desktop did not allow it or did not answer: $(timeout 5 wl-paste -n 2>/dev/null)"
-press_key Return
-wait_for '[ "$(windows_titled "$app_pid" 提示)" -eq 0 ]' "Enter did not close the box"
-[ "$(main_corner)" = "1500 760" ] || fail "the main window is not back where it was"
-shot
-[ "$(shot_colour 1600 900)" != "#0080FF" ] || fail "the main window stayed see-through after the refused pick"
+check_box_says "桌面没有允许截屏，或没有等到回答"
 
 # Installed (no portable marker beside it, its launcher where the desktop finds it), the
 # program registers under the launcher's id where the portal offers that (1.19 and

@@ -180,6 +180,8 @@ failure_shot() {
     [ ! -f "$dir/shell.log" ] || cp "$dir/shell.log" "$dir/portal-gnome.log" "$dir/app.log" "$dir/portal.log" "$dir/registry.log" "$(dirname "$1")/" 2>/dev/null
 }
 
+# measuring_windows: how many of the program's windows cover the screen.
+measuring_windows() { shell_eval "global.tintoraTest.fullscreen($app_pid)"; }
 frozen_views() { windows_titled "$app_pid" 取色; }
 # wait_frozen: until a frozen view is shown, and has the keyboard where the shell gives
 # it (GNOME 48 does not always focus a window of a program started without a launcher).

@@ -125,6 +125,8 @@ failure_shot() {
     cp "$dir/kwin.log" "$dir/app.log" "$dir/portal.log" "$(dirname "$1")/" 2>/dev/null
 }
 
+# measuring_windows: how many of the program's windows cover the screen.
+measuring_windows() { kwin_eval "tintoraTest.fullscreen($app_pid)"; }
 frozen_views() { windows_titled "$app_pid" 取色; }
 # wait_frozen: until a frozen view is shown and has the keyboard.
 wait_frozen() {
