@@ -144,12 +144,7 @@ main_corner() {
 }
 
 start_app() {
-    cp "$tintora" "$dir/tintora"
-    cp "$(dirname "$tintora")/tintora.portable" "$dir/"
-    cp "$(dirname "$tintora")/../tests/store-template.lzd" "$dir/store.lzd"
-    (cd "$dir" && HOME=$dir WAYLAND_DEBUG=${TINTORA_WL_DEBUG:-} exec ./tintora) >"$dir/app.log" 2>&1 &
-    app_pid=$!
-    pids+=("$app_pid")
+    launch_app "$dir"
     wait_for "kill -0 $app_pid && [ -n \"\$(window_rect $app_pid Tintora)\" ]" "the main window did not appear"
 }
 

@@ -95,12 +95,7 @@ main_corner() {
 # start_app: the program in the fresh folder, with the session's home (where KDE's
 # portal looks for the Pictures folder, as the program does).
 start_app() {
-    cp "$tintora" "$dir/tintora"
-    cp "$(dirname "$tintora")/tintora.portable" "$dir/"
-    cp "$(dirname "$tintora")/../tests/store-template.lzd" "$dir/store.lzd"
-    (cd "$dir" && WAYLAND_DEBUG=${TINTORA_WL_DEBUG:-} exec ./tintora) >"$dir/app.log" 2>&1 &
-    app_pid=$!
-    pids+=("$app_pid")
+    launch_app "$HOME"
     wait_for "kill -0 $app_pid && [ -n \"\$(window_rect $app_pid Tintora)\" ]" "the main window did not appear"
 }
 

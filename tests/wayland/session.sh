@@ -215,15 +215,21 @@ window_rect() {
         | \"\(.x) \(.y) \(.width) \(.height)\"" 2>/dev/null
 }
 
-# start_app: a copy of the program in the fresh folder, started there; its main window
-# floated to the output's right bottom corner, out of the way of the targets.
-start_app() {
+# launch_app <home>: a portable copy of the program in the fresh folder, started there
+# with that home; its pid in app_pid. Each desktop then waits for its window its way.
+launch_app() {
     cp "$tintora" "$dir/tintora"
     cp "$(dirname "$tintora")/tintora.portable" "$dir/"
     cp "$(dirname "$tintora")/../tests/store-template.lzd" "$dir/store.lzd"
-    (cd "$dir" && HOME=$dir WAYLAND_DEBUG=${TINTORA_WL_DEBUG:-} exec ./tintora) >"$dir/app.log" 2>&1 &
+    (cd "$dir" && HOME=$1 WAYLAND_DEBUG=${TINTORA_WL_DEBUG:-} exec ./tintora) >"$dir/app.log" 2>&1 &
     app_pid=$!
     pids+=("$app_pid")
+}
+
+# start_app: a copy of the program in the fresh folder, started there; its main window
+# floated to the output's right bottom corner, out of the way of the targets.
+start_app() {
+    launch_app "$dir"
     wait_for "kill -0 $app_pid && [ \"\$(window_rect '.pid == $app_pid and .visible')\" != 'null null null null' ] &&
         [ -n \"\$(window_rect '.pid == $app_pid and .visible')\" ]" "the main window did not appear"
 }
