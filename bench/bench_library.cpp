@@ -2,7 +2,7 @@
 // search, and going to the last row, with the resident memory after each.
 //
 //   build/bin/bench_library [rows]      (default 100000)
-#include "app/dm.h"
+#include "library/dm.h"
 #include "library/ViewColor.h"
 
 #include <QApplication>
@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     QFile::setPermissions(dir.filePath(QStringLiteral("store.lzd")), QFile::ReadOwner | QFile::WriteOwner);
     Fill(dir.filePath(QStringLiteral("store.lzd")), rows);
     QDir::setCurrent(dir.path());
-    dmMain = new TdmMain;
+    TdmMain store;
 
     std::printf("rows: %d, resident before the browser: %.1f MB\n", rows, ResidentMB());
     std::vector<double> open, search, last;
@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < 7; ++run) {
         QElapsedTimer clock;
         clock.start();
-        auto* view = new TfrmViewColor(nullptr);
+        auto* view = new TfrmViewColor(nullptr, store);
         view->show();
         view->dbgColors->viewport()->grab(); // the first rows painted
         open.push_back(clock.nsecsElapsed() / 1e6);
@@ -109,6 +109,5 @@ int main(int argc, char** argv)
     std::printf("| open the browser to the first painted rows | %.1f | %.1f |\n", Median(open), afterOpen);
     std::printf("| search (name ending \"7J\") to painted rows | %.1f | %.1f |\n", Median(search), afterSearch);
     std::printf("| go to the last row (navigator) and paint | %.1f | %.1f |\n", Median(last), afterLast);
-    delete dmMain;
     return 0;
 }

@@ -4,7 +4,7 @@
 //   DISPLAY=:99 TINTORA_BENCH_X11=1 build/bin/bench_measure   (adds the copies from Xvfb)
 #include "measure/Display.h"
 #include "platform/Desktop.h"
-#include "platform/FakeDesktop.h"
+#include "FakeDesktop.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
-#include "main/ColorForms.h"
-#include "main/FrozenPicker.h"
+#include "color/ColorForms.h"
+#include "pick/FrozenPicker.h"
 #include "main/mainRGB.h"
-#include "platform/FakeDesktop.h"
+#include "FakeDesktop.h"
 
 #include <QApplication>
 

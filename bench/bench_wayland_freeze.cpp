@@ -3,7 +3,7 @@
 // floor, a bare Screenshot call to the portal answered (the picture not even read).
 // Alternates the two, prints every time and the medians, in milliseconds.
 //   bench_wayland_freeze [runs]
-#include "main/FrozenPicker.h"
+#include "pick/FrozenPicker.h"
 #include "main/mainRGB.h"
 #include "platform/Desktop.h"
 

@@ -1,4 +1,4 @@
-#include "main/ColorForms.h"
+#include "color/ColorForms.h"
 
 #include <QTest>
 

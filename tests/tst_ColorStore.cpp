@@ -1,7 +1,7 @@
 #include "StoreFolder.h"
-#include "app/Errors.h"
-#include "app/TintoraApplication.h"
-#include "app/dm.h"
+#include "core/Errors.h"
+#include "core/TintoraApplication.h"
+#include "library/dm.h"
 #include "library/ColorStore.h"
 #include "library/TextLimit.h"
 
@@ -19,11 +19,20 @@ class tst_ColorStore : public QObject {
     Q_OBJECT
 
     QStringList errors;
+    TdmMain* dmMain = nullptr; // the data module of the test under way
+
+    // Its connection, as the library's commands take it.
+    QSqlDatabase ConnectedStore() const
+    {
+        if (!dmMain)
+            throw EStoreError(QStringLiteral("The colour library is not available"));
+        return dmMain->Connected();
+    }
 
     static TRGBColor Rgb(int r, int g, int b) { return { std::uint8_t(r), std::uint8_t(g), std::uint8_t(b) }; }
 
     // The names the browser's search lists for a keyword.
-    static QStringList Search(const QString& keyword)
+    QStringList Search(const QString& keyword) const
     {
         const QSqlDatabase db = ConnectedStore();
         SetSearchKeyword(db, keyword);

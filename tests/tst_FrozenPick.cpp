@@ -1,10 +1,11 @@
 // Picking on a frozen screen (the Wayland route): where the picture's pixels lie under
 // logical positions, the full-screen view with its lens and keys, and the main window
 // fed by it.
-#include "app/MessageBox.h"
-#include "main/FrozenPicker.h"
+#include "core/MessageBox.h"
+#include "pick/FrozenPicker.h"
 #include "main/mainRGB.h"
-#include "platform/FakeDesktop.h"
+#include "FakeDesktop.h"
+#include "MainWindowFixture.h"
 #include "platform/FrozenScreen.h"
 
 #include <QFile>
@@ -35,11 +36,10 @@ TFrozenScreen ScaledMonitor()
 
 } // namespace
 
-class tst_FrozenPick : public QObject {
+class tst_FrozenPick : public QObject, MainWindowFixture {
     Q_OBJECT
 
     FakeDesktop desktop;
-    TfrmMain* w = nullptr;
 
     void ClickSwatch()
     {
@@ -260,16 +260,14 @@ private slots:
         desktop = FakeDesktop(QGuiApplication::primaryScreen()->geometry().size());
         desktop.Live = false;
         desktop.FreezeAnswer.Screen = ScaledMonitor();
-        QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/HisColors.dat"));
-        w = new TfrmMain(desktop);
+        NewMainWindow(desktop);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }
 
     void cleanup()
     {
-        delete w;
-        w = nullptr;
+        DeleteMainWindow();
     }
 
     void mainWindowFollowsAndStores()

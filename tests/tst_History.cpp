@@ -1,7 +1,7 @@
-#include "app/DataPaths.h"
+#include "core/DataPaths.h"
 #include "main/HistoryFile.h"
 #include "main/HistoryRing.h"
-#include "main/Magnifier.h"
+#include "pick/Magnifier.h"
 
 #include <QDir>
 #include <QFile>

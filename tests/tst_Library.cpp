@@ -1,12 +1,13 @@
 #include "ActiveWindow.h"
 #include "StoreFolder.h"
-#include "app/MessageBox.h"
-#include "app/TintoraApplication.h"
-#include "app/dm.h"
+#include "core/MessageBox.h"
+#include "core/TintoraApplication.h"
+#include "library/dm.h"
 #include "library/SaveInfo.h"
 #include "library/ViewColor.h"
 #include "main/mainRGB.h"
-#include "platform/FakeDesktop.h"
+#include "FakeDesktop.h"
+#include "MainWindowFixture.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -26,13 +27,12 @@
 
 // The colour library as the user meets it: "保存颜色", "加载颜色" and the browser,
 // on the real main window over a real store in a fresh folder.
-class tst_Library : public QObject {
+class tst_Library : public QObject, MainWindowFixture {
     Q_OBJECT
 
     FakeDesktop desktop { QSize(400, 300), qRgb(10, 20, 30) };
     std::unique_ptr<StoreFolder> folder;
-    TfrmMain* w = nullptr;
-    QStringList errors;
+    TdmMain* dmMain = nullptr;
     QStringList messages;
     int messageAnswer = 1;
 
@@ -44,11 +44,9 @@ class tst_Library : public QObject {
         if (withStore)
             folder->Add(rows);
         dmMain = new TdmMain;
-        w = new TfrmMain(desktop);
+        NewMainWindow(desktop, dmMain);
         w->move(100, 80);
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        ShowActive();
     }
 
     void SetColour(TRGBColor c)
@@ -142,10 +140,12 @@ class tst_Library : public QObject {
         return states;
     }
 
+    QSqlDatabase ConnectedStore() const { return dmMain->Connected(); }
+
 private slots:
     void initTestCase()
     {
-        TintoraApplication::SetErrorSink([this](const QString& text) { errors << text; });
+        CollectErrors();
         SetMessageBoxSink([this](const QString& text, TMsgDlgType, unsigned) {
             messages << text;
             return messageAnswer;
@@ -161,8 +161,7 @@ private slots:
 
     void cleanup()
     {
-        delete w;
-        w = nullptr;
+        DeleteMainWindow();
         delete dmMain;
         dmMain = nullptr;
         folder.reset();

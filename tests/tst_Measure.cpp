@@ -1,9 +1,10 @@
-#include "app/MessageBox.h"
-#include "app/TintoraApplication.h"
+#include "core/MessageBox.h"
+#include "core/TintoraApplication.h"
 #include "main/mainRGB.h"
 #include "measure/Display.h"
 #include "measure/MeasureRules.h"
-#include "platform/FakeDesktop.h"
+#include "FakeDesktop.h"
+#include "MainWindowFixture.h"
 
 #include <QFile>
 #include <QLabel>
@@ -16,11 +17,10 @@
 
 using namespace MeasureRules;
 
-class tst_Measure : public QObject {
+class tst_Measure : public QObject, MainWindowFixture {
     Q_OBJECT
 
     FakeDesktop desktop { QSize(400, 300) };
-    TfrmMain* w = nullptr;
 
     static QImage Pattern(QSize size)
     {
@@ -34,7 +34,7 @@ class tst_Measure : public QObject {
     TfrmDisplay* Open()
     {
         w->bsSkinButton11->click();
-        return frmDisplay;
+        return w->frmDisplay;
     }
 
     static QStringList Labels(const TfrmDisplay* d)
@@ -45,7 +45,7 @@ class tst_Measure : public QObject {
 private slots:
     void initTestCase()
     {
-        TintoraApplication::SetErrorSink([](const QString& text) { QFAIL(qPrintable(text)); });
+        FailOnErrors();
     }
 
     void init()
@@ -55,17 +55,14 @@ private slots:
         desktop.Live = true;
         desktop.FreezeAnswer = {};
         desktop.FreezeRequests = 0;
-        QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/HisColors.dat"));
-        w = new TfrmMain(desktop);
+        NewMainWindow(desktop);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }
 
     void cleanup()
     {
-        delete frmDisplay;
-        delete w;
-        w = nullptr;
+        DeleteMainWindow(); // the measuring window with it
     }
 
     void distance_data()
@@ -237,9 +234,9 @@ private slots:
         desktop.FreezeAnswer.Screen = { Pattern(QSize(600, 450)), QRect(0, 0, 400, 300) };
         w->bsSkinButton11->click();
         QVERIFY(!w->isVisible());
-        QVERIFY(!frmDisplay); // nothing on the screen before the picture
-        QTRY_VERIFY(frmDisplay && frmDisplay->isVisible());
-        TfrmDisplay* d = frmDisplay;
+        QVERIFY(!w->frmDisplay); // nothing on the screen before the picture
+        QTRY_VERIFY(w->frmDisplay && w->frmDisplay->isVisible());
+        TfrmDisplay* d = w->frmDisplay;
         QCOMPARE(desktop.FreezeRequests, 1);
         QCOMPARE(d->Snapshot(), desktop.FreezeAnswer.Screen.Image);
         QCOMPARE(d->lblScreen->text(), QStringLiteral("当前屏幕分辨率：600 × 450"));
@@ -264,8 +261,8 @@ private slots:
         desktop.Live = false;
         desktop.FreezeAnswer.Screen = { Pattern(QSize(600, 450)), QRect(0, 0, 400, 300) };
         w->bsSkinButton11->click();
-        QTRY_VERIFY(frmDisplay && frmDisplay->isVisible());
-        QWindow* window = frmDisplay->windowHandle();
+        QTRY_VERIFY(w->frmDisplay && w->frmDisplay->isVisible());
+        QWindow* window = w->frmDisplay->windowHandle();
         const auto send = [window](QEvent::Type type, QPointF at) {
             QMouseEvent event(type, at, window->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                 Qt::LeftButton, Qt::NoModifier);
@@ -273,7 +270,7 @@ private slots:
         };
         send(QEvent::MouseButtonPress, QPointF(200 / 1.5, 301 / 1.5));
         send(QEvent::MouseMove, QPointF(203 / 1.5, 305 / 1.5));
-        QCOMPARE(Labels(frmDisplay), QStringList({ "(203,305)", "(200,301)", "(203,305)", "6" }));
+        QCOMPARE(Labels(w->frmDisplay), QStringList({ "(203,305)", "(200,301)", "(203,305)", "6" }));
     }
 
     void noPictureFromTheDesktop()
@@ -289,7 +286,7 @@ private slots:
         QTRY_COMPARE(messages, QStringList { desktop.FreezeAnswer.Error });
         SetMessageBoxSink({});
         QVERIFY(w->isVisible()); // back at once
-        QVERIFY(!frmDisplay);
+        QVERIFY(!w->frmDisplay);
     }
 
     void closing_data()
@@ -311,7 +308,7 @@ private slots:
         else
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : first.data(), Qt::Key_Escape);
         QVERIFY(w->isVisible());
-        QVERIFY(!frmDisplay);
+        QVERIFY(!w->frmDisplay);
         QTRY_VERIFY(!first); // discarded
         QPointer<TfrmDisplay> second = Open();
         QVERIFY(second && second->isVisible());

@@ -1,12 +1,12 @@
 #include "ActiveWindow.h"
-#include "app/TintoraApplication.h"
+#include "core/TintoraApplication.h"
 #include "controls/SkinForm.h"
 #include "controls/bsSkinTrackEdit.h"
 #include "main/mainRGB.h"
 #include "palette/ColorDialogs.h"
 #include "palette/ColorGrids.h"
 #include "palette/HuePicker.h"
-#include "platform/FakeDesktop.h"
+#include "FakeDesktop.h"
 
 #include <QFile>
 #include <QLineEdit>

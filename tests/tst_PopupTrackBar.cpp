@@ -1,10 +1,11 @@
-#include "app/TintoraApplication.h"
+#include "core/TintoraApplication.h"
 #include "controls/PaintBox.h"
 #include "controls/PopupTrackRules.h"
 #include "controls/bsSkinPopupTrackBar.h"
 #include "controls/bsSkinTrackEdit.h"
 #include "main/mainRGB.h"
-#include "platform/FakeDesktop.h"
+#include "FakeDesktop.h"
+#include "MainWindowFixture.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -21,11 +22,10 @@ using namespace PopupTrackRules;
 
 Q_DECLARE_METATYPE(PopupTrackRules::Anchor)
 
-class tst_PopupTrackBar : public QObject {
+class tst_PopupTrackBar : public QObject, MainWindowFixture {
     Q_OBJECT
 
     FakeDesktop desktop { QSize(400, 300), qRgb(10, 20, 30) };
-    TfrmMain* w = nullptr;
 
     TbsSkinPopupTrackBar* Popup() const { return w->edtR->Popup(); }
 
@@ -52,23 +52,19 @@ class tst_PopupTrackBar : public QObject {
 private slots:
     void initTestCase()
     {
-        TintoraApplication::SetErrorSink([](const QString& text) { QFAIL(qPrintable(text)); });
+        FailOnErrors();
     }
 
     void init()
     {
         desktop.WorkAreas = { QRect(0, 0, 1920, 1040) };
-        QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/HisColors.dat"));
-        w = new TfrmMain(desktop);
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        NewMainWindow(desktop);
+        ShowActive();
     }
 
     void cleanup()
     {
-        delete w;
-        w = nullptr;
+        DeleteMainWindow();
     }
 
     void placement_data()
@@ -141,29 +137,6 @@ private slots:
         QCOMPARE(ValueAt(minValue, maxValue, p, L), expected);
     }
 
-    void frameButtonOpensThenCloses()
-    {
-        w->edtG->setFocus();
-        OpenR();
-        QVERIFY(w->edtR->hasFocus()); // the button gives the editor the focus
-        const QRect editor(w->edtR->mapToGlobal(QPoint(0, 0)), w->edtR->size());
-        QCOMPARE(Popup()->geometry(), QRect(editor.bottomLeft() + QPoint(0, 1), QSize(128, editor.height())));
-        QCOMPARE(Popup()->MinValue(), 0);
-        QCOMPARE(Popup()->MaxValue(), 255);
-        QCOMPARE(Popup()->Value(), 255);
-        QCOMPARE(Popup()->windowOpacity(), 1.0);
-        QTest::mouseClick(w->edtR->FrameButton(), Qt::LeftButton);
-        QVERIFY(!Popup()->isVisible());
-        QVERIFY(w->edtR->hasFocus());
-    }
-
-    void opensInTheWorkAreaNearTheEditor()
-    {
-        desktop.WorkAreas = { QRect(0, 0, 100, 1040) };
-        OpenR();
-        QCOMPARE(Popup()->geometry().right(), 99);
-    }
-
     // A drag across the whole track: every step reaches the red channel, the swatch
     // and the texts; green and blue stay.
     void dragFromEndToEnd()
@@ -196,38 +169,6 @@ private slots:
         QCOMPARE(lastChange.count(), 1);
         QVERIFY(bar->isVisible()); // stays open after a drag
         QCOMPARE(w->edtR->Value(), 255);
-    }
-
-    void pressOnTheTrackDoesNothingWithoutJump()
-    {
-        OpenR();
-        QSignalSpy changes(Popup(), &TbsSkinPopupTrackBar::OnChange);
-        Mouse(Popup(), QEvent::MouseButtonPress, QPoint(10, 9));
-        Mouse(Popup(), QEvent::MouseButtonRelease, QPoint(10, 9));
-        QCOMPARE(changes.count(), 0);
-        QCOMPARE(w->edtR->Value(), 255);
-    }
-
-    void jumpWhenClickCentresTheThumb()
-    {
-        w->edtR->JumpWhenClick = true;
-        OpenR();
-        TbsSkinPopupTrackBar* bar = Popup();
-        // L = 128 - 2*3 - 9 = 113; a release at x puts the thumb at x - 3 - 4.
-        Mouse(bar, QEvent::MouseButtonPress, QPoint(20, 9));
-        Mouse(bar, QEvent::MouseButtonRelease, QPoint(61, 9));
-        QCOMPARE(bar->Value(), ValueAt(0, 255, 61 - 7, 113));
-        QCOMPARE(w->edtR->Value(), 122);
-        QCOMPARE(bar->ThumbRect().center().x(), 61);
-    }
-
-    void pressOnThePopupKeepsItAndTheFocus()
-    {
-        OpenR();
-        QTest::mouseClick(Popup(), Qt::LeftButton, {}, QPoint(10, 9));
-        QVERIFY(Popup()->isVisible());
-        QVERIFY(w->edtR->hasFocus());
-        QCOMPARE(QApplication::activeWindow(), w);
     }
 
     // The cancel rule: presses elsewhere in the same window close the pop-up.
@@ -284,20 +225,6 @@ private slots:
         QCOMPARE(!Popup()->isVisible(), closes);
     }
 
-    void focusLeavingTheEditorCloses()
-    {
-        OpenR();
-        w->edtG->setFocus(Qt::TabFocusReason);
-        QVERIFY(!Popup()->isVisible());
-    }
-
-    void hidingTheWindowCloses()
-    {
-        OpenR();
-        w->hide();
-        QVERIFY(!Popup()->isVisible());
-    }
-
     void keysAndWheelMoveThePopup()
     {
         OpenR();
@@ -339,9 +266,140 @@ private slots:
         QCOMPARE(changes.count(), 3);
     }
 
+};
+
+// The pop-up on editors of a bare window: the control alone, without the main window.
+class tst_TrackEditPopup : public QObject {
+    Q_OBJECT
+
+    FakeDesktop desktop { QSize(400, 300), qRgb(10, 20, 30) };
+    QWidget* parent = nullptr;
+    TbsSkinTrackEdit* edtR = nullptr;
+    TbsSkinTrackEdit* edtG = nullptr;
+
+    TbsSkinPopupTrackBar* Popup() const { return edtR->Popup(); }
+
+    static void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+
+    void OpenR()
+    {
+        QTest::mouseClick(edtR->FrameButton(), Qt::LeftButton);
+        QVERIFY(Popup()->isVisible());
+    }
+
+    TbsSkinTrackEdit* Editor(int y)
+    {
+        auto* editor = new TbsSkinTrackEdit(parent);
+        editor->setGeometry(20, y, 60, 18);
+        editor->SetDesktop(&desktop);
+        editor->SetMinValue(0);
+        editor->SetMaxValue(255);
+        editor->SetIncrement(1);
+        editor->SetSupportUpDownKeys(true);
+        editor->PopupKind = TbsSkinTrackEdit::tbpRight;
+        editor->TrackBarWidth = 128;
+        editor->SetValue(255);
+        return editor;
+    }
+
+private slots:
+    void initTestCase() { TintoraApplication::SetErrorSink([](const QString& text) { QFAIL(qPrintable(text)); }); }
+
+    void init()
+    {
+        desktop.WorkAreas = { QRect(0, 0, 1920, 1040) };
+        parent = new QWidget;
+        parent->resize(200, 120);
+        edtR = Editor(20);
+        edtG = Editor(50);
+        parent->show();
+        parent->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(parent));
+    }
+
+    void cleanup()
+    {
+        delete parent;
+        parent = nullptr;
+    }
+
+    void frameButtonOpensThenCloses()
+    {
+        edtG->setFocus();
+        OpenR();
+        QVERIFY(edtR->hasFocus()); // the button gives the editor the focus
+        const QRect editor(edtR->mapToGlobal(QPoint(0, 0)), edtR->size());
+        QCOMPARE(Popup()->geometry(), QRect(editor.bottomLeft() + QPoint(0, 1), QSize(128, editor.height())));
+        QCOMPARE(Popup()->MinValue(), 0);
+        QCOMPARE(Popup()->MaxValue(), 255);
+        QCOMPARE(Popup()->Value(), 255);
+        QCOMPARE(Popup()->windowOpacity(), 1.0);
+        QTest::mouseClick(edtR->FrameButton(), Qt::LeftButton);
+        QVERIFY(!Popup()->isVisible());
+        QVERIFY(edtR->hasFocus());
+    }
+
+    void opensInTheWorkAreaNearTheEditor()
+    {
+        desktop.WorkAreas = { QRect(0, 0, 100, 1040) };
+        OpenR();
+        QCOMPARE(Popup()->geometry().right(), 99);
+    }
+
+    void pressOnTheTrackDoesNothingWithoutJump()
+    {
+        OpenR();
+        QSignalSpy changes(Popup(), &TbsSkinPopupTrackBar::OnChange);
+        Mouse(Popup(), QEvent::MouseButtonPress, QPoint(10, 9));
+        Mouse(Popup(), QEvent::MouseButtonRelease, QPoint(10, 9));
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(edtR->Value(), 255);
+    }
+
+    void jumpWhenClickCentresTheThumb()
+    {
+        edtR->JumpWhenClick = true;
+        OpenR();
+        TbsSkinPopupTrackBar* bar = Popup();
+        // L = 128 - 2*3 - 9 = 113; a release at x puts the thumb at x - 3 - 4.
+        Mouse(bar, QEvent::MouseButtonPress, QPoint(20, 9));
+        Mouse(bar, QEvent::MouseButtonRelease, QPoint(61, 9));
+        QCOMPARE(bar->Value(), ValueAt(0, 255, 61 - 7, 113));
+        QCOMPARE(edtR->Value(), 122);
+        QCOMPARE(bar->ThumbRect().center().x(), 61);
+    }
+
+    void pressOnThePopupKeepsItAndTheFocus()
+    {
+        OpenR();
+        QTest::mouseClick(Popup(), Qt::LeftButton, {}, QPoint(10, 9));
+        QVERIFY(Popup()->isVisible());
+        QVERIFY(edtR->hasFocus());
+        QCOMPARE(QApplication::activeWindow(), parent);
+    }
+
+    void focusLeavingTheEditorCloses()
+    {
+        OpenR();
+        edtG->setFocus(Qt::TabFocusReason);
+        QVERIFY(!Popup()->isVisible());
+    }
+
+    void hidingTheWindowCloses()
+    {
+        OpenR();
+        parent->hide();
+        QVERIFY(!Popup()->isVisible());
+    }
+
     void alphaBlend()
     {
-        TbsSkinTrackEdit* edit = w->edtG;
+        TbsSkinTrackEdit* edit = edtG;
         edit->AlphaBlend = true;
         edit->AlphaBlendValue = 200;
         QTest::mouseClick(edit->FrameButton(), Qt::LeftButton);
@@ -357,5 +415,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PopupTrackBar)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    tst_TrackEditPopup bare;
+    tst_PopupTrackBar inTheMainWindow;
+    return QTest::qExec(&bare, argc, argv) | QTest::qExec(&inTheMainWindow, argc, argv);
+}
 #include "tst_PopupTrackBar.moc"

@@ -1,6 +1,7 @@
-#include "app/TintoraApplication.h"
+#include "core/TintoraApplication.h"
 #include "main/mainRGB.h"
-#include "platform/FakeDesktop.h"
+#include "FakeDesktop.h"
+#include "MainWindowFixture.h"
 #include "reference/ColorPanel.h"
 
 #include <QFile>
@@ -17,11 +18,10 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
-class tst_Reference : public QObject {
+class tst_Reference : public QObject, MainWindowFixture {
     Q_OBJECT
 
     FakeDesktop desktop { QSize(1920, 1080) };
-    TfrmMain* w = nullptr;
 
     static QString Page() { return QCoreApplication::applicationDirPath() + QStringLiteral("/ColorTable.htm"); }
 
@@ -34,7 +34,7 @@ class tst_Reference : public QObject {
 private slots:
     void initTestCase()
     {
-        TintoraApplication::SetErrorSink([](const QString& text) { QFAIL(qPrintable(text)); });
+        FailOnErrors();
         QFile::remove(Page());
         QVERIFY(QFile::copy(QStringLiteral(TINTORA_SOURCE_DIR "/resources/ColorTable.htm"), Page()));
     }
@@ -46,15 +46,14 @@ private slots:
         desktop.Origin = QPoint(0, 0);
         desktop.Screen = QImage(1920, 1080, QImage::Format_RGB32);
         desktop.PrimaryArea = QRect();
-        w = new TfrmMain(desktop);
+        NewMainWindow(desktop);
         w->show();
         w->move(300, 200);
     }
 
     void cleanup()
     {
-        delete w;
-        w = nullptr;
+        DeleteMainWindow();
     }
 
     // Side by side within the primary monitor's work area, also when the desktop has
@@ -96,8 +95,7 @@ private slots:
         QCOMPARE(panel->windowType(), Qt::Window);
         QVERIFY(!panel->parentWidget());
         QVERIFY(!panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        delete w;
-        w = nullptr;
+        DeleteMainWindow();
         QVERIFY(!panel);
     }
 

@@ -1,14 +1,14 @@
 #include "ActiveWindow.h"
-#include "app/Errors.h"
-#include "app/Guarded.h"
-#include "app/MessageBox.h"
+#include "core/Errors.h"
+#include "core/Guarded.h"
+#include "core/MessageBox.h"
 #include "app/Startup.h"
-#include "app/TintoraApplication.h"
+#include "core/TintoraApplication.h"
 #include "controls/ModalKeeper.h"
-#include "app/dm.h"
+#include "library/dm.h"
 #include "main/mainRGB.h"
 #include "measure/Display.h"
-#include "platform/FakeDesktop.h"
+#include "FakeDesktop.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -234,20 +234,23 @@ private slots:
         QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/HisColors.dat"));
         FakeDesktop desktop(QSize(400, 300));
         QStringList seen;
+        TApplicationWindows windows;
         TintoraApplication::SetErrorSink([&](const QString& text) {
             seen << QStringLiteral("%1 main:%2 data:%3 measuring:%4")
                         .arg(text.startsWith(QStringLiteral("无法打开颜色库 ")) ? QStringLiteral("no library") : text)
-                        .arg(frmMain != nullptr)
-                        .arg(dmMain != nullptr)
-                        .arg(frmDisplay != nullptr);
+                        .arg(!windows.Main.isNull())
+                        .arg(!windows.Store.isNull())
+                        .arg(!windows.Display.isNull());
         });
-        const bool created = CreateApplicationWindows(desktop);
+        const bool created = CreateApplicationWindows(desktop, windows);
         TintoraApplication::SetErrorSink({});
         QVERIFY(created);
         QCOMPARE(seen, QStringList { "no library main:1 data:0 measuring:0" });
-        QVERIFY(frmMain && dmMain && frmDisplay);
-        QVERIFY(!frmDisplay->isVisible());
-        DestroyApplicationWindows();
+        QVERIFY(windows.Main && windows.Store && windows.Display);
+        QVERIFY(!windows.Display->isVisible());
+        // The main window works with what was made after it.
+        QCOMPARE(windows.Main->frmDisplay.data(), windows.Display.data());
+        DestroyApplicationWindows(windows);
         QDir::setCurrent(previous);
     }
 

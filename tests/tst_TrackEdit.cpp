@@ -1,5 +1,5 @@
-#include "app/Errors.h"
-#include "app/TintoraApplication.h"
+#include "core/Errors.h"
+#include "core/TintoraApplication.h"
 #include "controls/TrackEditRules.h"
 #include "controls/bsSkinTrackEdit.h"
 

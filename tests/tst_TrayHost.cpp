@@ -1,7 +1,8 @@
-#include "app/TintoraApplication.h"
+#include "core/TintoraApplication.h"
 #include "controls/bsTrayIcon.h"
 #include "main/mainRGB.h"
-#include "platform/FakeDesktop.h"
+#include "FakeDesktop.h"
+#include "MainWindowFixture.h"
 
 #include <QAction>
 #include <QProcess>
@@ -10,12 +11,11 @@
 #include <QToolButton>
 
 // With a notification area on the X server: where minimising goes, as the tray flag says.
-class tst_TrayHost : public QObject {
+class tst_TrayHost : public QObject, MainWindowFixture {
     Q_OBJECT
 
     QProcess host;
     FakeDesktop desktop { QSize(400, 300), qRgb(10, 20, 30) };
-    TfrmMain* w = nullptr;
 
     // Minimises the window the way the task list would, past the frame's own buttons.
     void MinimiseFromOutside()
@@ -27,7 +27,7 @@ class tst_TrayHost : public QObject {
 private slots:
     void initTestCase()
     {
-        TintoraApplication::SetErrorSink([](const QString& text) { QFAIL(qPrintable(text)); });
+        FailOnErrors();
         host.start(QStringLiteral("trayer"),
             { "--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "200", "--height", "24" });
         QVERIFY(host.waitForStarted());
@@ -42,7 +42,7 @@ private slots:
 
     void init()
     {
-        w = new TfrmMain(desktop);
+        NewMainWindow(desktop);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QTRY_VERIFY(w->bsTrayIcon1->Icon()->geometry().isValid()); // docked
@@ -50,8 +50,7 @@ private slots:
 
     void cleanup()
     {
-        delete w;
-        w = nullptr;
+        DeleteMainWindow();
     }
 
     void minimiseButtonGoesToTray()

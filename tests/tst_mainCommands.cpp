@@ -1,10 +1,11 @@
 #include "about/About.h"
-#include "app/MakerInfo.h"
-#include "app/TintoraApplication.h"
+#include "core/MakerInfo.h"
+#include "core/TintoraApplication.h"
 #include "controls/bsSkinLinkLabel.h"
 #include "controls/bsTrayIcon.h"
 #include "main/mainRGB.h"
-#include "platform/FakeDesktop.h"
+#include "FakeDesktop.h"
+#include "MainWindowFixture.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -34,13 +35,10 @@ public slots:
     void Open(const QUrl& url) { Opened << url; }
 };
 
-class tst_mainCommands : public QObject {
+class tst_mainCommands : public QObject, MainWindowFixture {
     Q_OBJECT
 
     FakeDesktop desktop { QSize(400, 300), qRgb(10, 20, 30) };
-    TfrmMain* w = nullptr;
-
-    static QString HistoryPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/HisColors.dat"); }
 
     static QAction* ItemNamed(const QMenu* menu, const QString& text)
     {
@@ -75,21 +73,19 @@ class tst_mainCommands : public QObject {
 private slots:
     void initTestCase()
     {
-        TintoraApplication::SetErrorSink([](const QString& text) { QFAIL(qPrintable(text)); });
+        FailOnErrors();
     }
 
     void init()
     {
-        QFile::remove(HistoryPath());
-        w = new TfrmMain(desktop);
+        NewMainWindow(desktop);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }
 
     void cleanup()
     {
-        delete w;
-        w = nullptr;
+        DeleteMainWindow();
     }
 
     void trayMenuItems()

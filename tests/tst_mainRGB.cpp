@@ -1,9 +1,10 @@
-#include "app/MessageBox.h"
-#include "app/TintoraApplication.h"
+#include "core/MessageBox.h"
+#include "core/TintoraApplication.h"
 #include "controls/bsSkinDrawGrid.h"
 #include "controls/bsSkinTrackEdit.h"
 #include "main/mainRGB.h"
-#include "platform/FakeDesktop.h"
+#include "FakeDesktop.h"
+#include "MainWindowFixture.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -15,16 +16,12 @@
 
 #include <sys/stat.h>
 
-class tst_mainRGB : public QObject {
+class tst_mainRGB : public QObject, MainWindowFixture {
     Q_OBJECT
 
     FakeDesktop desktop;
-    TfrmMain* w = nullptr;
-    QStringList errors;
 
     static TRGBColor Rgb(int r, int g, int b) { return { std::uint8_t(r), std::uint8_t(g), std::uint8_t(b) }; }
-
-    static QString HistoryPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/HisColors.dat"); }
 
     void Mouse(QEvent::Type type, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -56,26 +53,21 @@ class tst_mainRGB : public QObject {
 private slots:
     void initTestCase()
     {
-        TintoraApplication::SetErrorSink([this](const QString& text) { errors << text; });
+        CollectErrors();
     }
 
     void init()
     {
         errors.clear();
-        CurrentColor = {};
         desktop = FakeDesktop({ 400, 300 }, qRgb(10, 20, 30));
         desktop.Pointer = { 100, 50 };
-        QFile::remove(HistoryPath());
-        w = new TfrmMain(desktop);
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        NewMainWindow(desktop);
+        ShowActive();
     }
 
     void cleanup()
     {
-        delete w;
-        w = nullptr;
+        DeleteMainWindow();
     }
 
     void startupState()
@@ -599,9 +591,8 @@ private slots:
         QCOMPARE(file.size(), 59);
         file.close();
 
-        delete w;
-        CurrentColor = {};
-        w = new TfrmMain(desktop);
+        DeleteMainWindow();
+        RestartMainWindow(desktop);
         CheckShows(Rgb(12, 34, 56), QStringLiteral("#0C2238"));
         QCOMPARE(w->NextSlot(), 2);
         QCOMPARE(w->LastSlot(), 1);

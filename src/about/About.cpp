@@ -1,7 +1,7 @@
 #include "about/About.h"
 
-#include "app/MakerInfo.h"
-#include "app/global.h"
+#include "core/MakerInfo.h"
+#include "core/global.h"
 #include "controls/ControlFactory.h"
 #include "controls/bsSkinLinkLabel.h"
 

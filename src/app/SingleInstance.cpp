@@ -1,6 +1,6 @@
 #include "app/SingleInstance.h"
 
-#include "app/DataPaths.h"
+#include "core/DataPaths.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
-#include "app/TintoraApplication.h"
-#include "app/dm.h"
+#include "core/TintoraApplication.h"
+#include "library/dm.h"
 #include "main/mainRGB.h"
 #include "measure/Display.h"
 
@@ -14,17 +14,21 @@ void CreateGuarded(const std::function<void()>& create)
     }
 }
 
-bool CreateApplicationWindows(Desktop& desktop)
+bool CreateApplicationWindows(Desktop& desktop, TApplicationWindows& windows)
 {
-    CreateGuarded([&] { frmMain = new TfrmMain(desktop); });
-    CreateGuarded([] { dmMain = new TdmMain(qApp); });
-    CreateGuarded([&] { frmDisplay = new TfrmDisplay(desktop); });
-    return frmMain != nullptr;
+    CreateGuarded([&] { windows.Main = new TfrmMain(desktop); });
+    CreateGuarded([&] { windows.Store = new TdmMain(qApp); });
+    CreateGuarded([&] { windows.Display = new TfrmDisplay(desktop); });
+    if (!windows.Main)
+        return false;
+    windows.Main->UseStore(windows.Store);
+    windows.Main->UseMeasuringWindow(windows.Display);
+    return true;
 }
 
-void DestroyApplicationWindows()
+void DestroyApplicationWindows(TApplicationWindows& windows)
 {
-    delete frmDisplay;
-    delete dmMain;
-    delete frmMain;
+    delete windows.Display;
+    delete windows.Store;
+    delete windows.Main;
 }

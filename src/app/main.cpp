@@ -1,8 +1,8 @@
-#include "app/DataPaths.h"
+#include "core/DataPaths.h"
 #include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
-#include "app/TintoraApplication.h"
+#include "core/TintoraApplication.h"
 #include "controls/ModalKeeper.h"
 #include "main/mainRGB.h"
 #include "platform/Desktop.h"
@@ -18,12 +18,14 @@
 
 namespace {
 
+TApplicationWindows Windows;
+
 // Qt ends the process at once when the display connection breaks (the X server died):
 // the history is written then too, as the window would have written it on closing.
 void SaveHistoryAtExit()
 {
-    if (frmMain)
-        frmMain->SaveHistoryIfPending();
+    if (Windows.Main)
+        Windows.Main->SaveHistoryIfPending();
 }
 
 // The id the screenshot portal asks about and remembers this program by: the launcher's,
@@ -72,8 +74,9 @@ int main(int argc, char** argv)
 
     const TModalKeeper modalKeeper;
     const std::unique_ptr<Desktop> desktop = CreateDesktop(PortalAppId());
-    if (!CreateApplicationWindows(*desktop))
+    if (!CreateApplicationWindows(*desktop, Windows))
         return 1;
+    TfrmMain* const frmMain = Windows.Main;
 
     // The main window's close ends the run, also while other windows are open. The end
     // of the session closes it the same way: the history is written.
@@ -84,13 +87,13 @@ int main(int argc, char** argv)
     QObject::connect(&sessionEnd, &TSessionEnd::EndRequested, frmMain, &QWidget::close);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, frmMain, &QWidget::close);
     std::atexit(SaveHistoryAtExit);
-    QObject::connect(&instance, &TSingleInstance::ShowRequested, frmMain, [](const TActivation& request) {
+    QObject::connect(&instance, &TSingleInstance::ShowRequested, frmMain, [frmMain](const TActivation& request) {
         WindowSystem::UseActivation(frmMain, request.WaylandToken, request.StartupId);
         frmMain->RestoreFromTray();
     });
     frmMain->show();
     const int result = app.exec();
-    DestroyApplicationWindows();
+    DestroyApplicationWindows(Windows);
     // A screenshot asked for just before the end is still removed when it arrives.
     FinishPendingScreenshots(5000);
     return result;

@@ -1,6 +1,6 @@
 #include "controls/TrackEditRules.h"
 
-#include "app/Errors.h"
+#include "core/Errors.h"
 
 namespace TrackEditRules {
 

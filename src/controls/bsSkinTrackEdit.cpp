@@ -1,7 +1,7 @@
 #include "controls/bsSkinTrackEdit.h"
 
-#include "app/Errors.h"
-#include "app/TintoraApplication.h"
+#include "core/Errors.h"
+#include "core/TintoraApplication.h"
 #include "controls/PopupTrackRules.h"
 #include "controls/TrackEditRules.h"
 #include "controls/bsSkinPopupTrackBar.h"

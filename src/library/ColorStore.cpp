@@ -1,6 +1,6 @@
 #include "library/ColorStore.h"
 
-#include "app/Errors.h"
+#include "core/Errors.h"
 #include "library/TextLimit.h"
 
 #include <QRegularExpression>

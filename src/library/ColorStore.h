@@ -3,7 +3,7 @@
 // The colour library's statements and rules, free of widgets. Every user text reaches
 // the store as a bound value, never as part of a statement.
 
-#include "app/global.h"
+#include "color/Color.h"
 
 #include <QSqlDatabase>
 #include <QString>

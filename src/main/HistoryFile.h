@@ -8,7 +8,7 @@
 //  11 48 bytes  16 slots of R, G, B, slot 0 first
 // A longer file keeps its extra bytes; a shorter one supplies only its bytes.
 
-#include "app/global.h"
+#include "color/Color.h"
 
 #include <QString>
 

@@ -1,13 +1,15 @@
 #include "main/mainRGB.h"
 
-#include "app/MakerInfo.h"
-#include "app/TintoraApplication.h"
+#include "core/MakerInfo.h"
+#include "core/TintoraApplication.h"
 #include "controls/ControlFactory.h"
 #include "controls/PaintBox.h"
 #include "controls/bsSkinDrawGrid.h"
 #include "controls/bsSkinLinkLabel.h"
 #include "controls/bsSkinTrackEdit.h"
-#include "main/ColorForms.h"
+#include "library/dm.h"
+#include "color/ColorForms.h"
+#include "measure/Display.h"
 #include "platform/Desktop.h"
 #include "reference/ColorPanel.h"
 
@@ -24,7 +26,6 @@
 
 #include <cmath>
 
-TfrmMain* frmMain = nullptr;
 
 namespace {
 
@@ -37,12 +38,6 @@ QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& caption, 
     group->setObjectName(QLatin1String(name));
     group->setGeometry(geometry);
     return group;
-}
-
-QRgb ToQRgb(TColor value)
-{
-    const TRGBColor c = FromTColor(value);
-    return qRgb(c.R, c.G, c.B);
 }
 
 void SetTextIfChanged(QLineEdit* edit, const QString& text)
@@ -69,14 +64,15 @@ TfrmMain::TfrmMain(Desktop& desktop, QWidget* parent)
         setAttribute(Qt::WA_TranslucentBackground);
     SetClientSize(QSize(364, 259));
     BuildControls();
+    BuildEyedropper();
     FormCreate();
 }
 
 TfrmMain::~TfrmMain()
 {
-    delete frmColorPanel; // a window of its own (see bsSkinButton6Click), but ours to end
-    if (frmMain == this)
-        frmMain = nullptr;
+    // Windows of their own (see bsSkinButton6Click and bsSkinButton11Click), but ours to end.
+    delete frmColorPanel;
+    delete frmDisplay;
 }
 
 void TfrmMain::BuildControls()
@@ -251,9 +247,8 @@ void TfrmMain::InitMainWindow()
 
     FZoomBmp = QImage(pbCaptureScreen->width(), pbCaptureScreen->height(), QImage::Format_RGB32);
     FZoomBmp.fill(ToQRgb(ZoomBackground));
-    FZoomSrcSize = QSize(32, 24);
+    FZoomSrcSize = ZoomSourceSize;
     FZoomCenter = QPoint(int(std::floor(pbCaptureScreen->width() / 2.0)), int(std::floor(pbCaptureScreen->height() / 2.0)));
-    FZoomHalfSrc = QPoint(int(std::floor(FZoomSrcSize.width() / 2.0)), int(std::floor(FZoomSrcSize.height() / 2.0)));
 
     ShowTrayIcon();
     LoadHistory();

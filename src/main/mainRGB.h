@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/global.h"
+#include "core/global.h"
 #include "controls/SkinForm.h"
-#include "main/FrozenPicker.h"
+#include "pick/Eyedropper.h"
 
 #include <QImage>
 #include <QPoint>
@@ -27,6 +27,9 @@ class TbsSkinTrackEdit;
 class TbsTrayIcon;
 class TPaintBox;
 class TfrmColorPanel;
+class TfrmDisplay;
+class TdmMain;
+class QSqlDatabase;
 class TbsSkinColorDialog;
 struct TScreenSample;
 
@@ -97,6 +100,13 @@ public:
     void bsSkinButton5Click();
     void bsSkinButton11Click();
     void bsSkinButton6Click();
+    // What the start-up gives the window besides the desktop: the colour library's data
+    // module (none: the library commands say it is not available), and the measuring
+    // window made hidden at start (a closed one is discarded and made anew on demand).
+    void UseStore(TdmMain* store);
+    void UseMeasuringWindow(TfrmDisplay* display); // once for each measuring window
+    // The measuring window while it exists (hidden or shown); empty otherwise.
+    QPointer<TfrmDisplay> frmDisplay;
     // The reference window while it exists (hidden or shown); empty otherwise.
     QPointer<TfrmColorPanel> frmColorPanel;
     void bsTrayIcon1Click();
@@ -108,9 +118,11 @@ public:
     [[nodiscard]] std::int32_t LastSlot() const { return FLastSlot; }
     void SetPickedColor(TColor value) { FPickedColor = value; }
     [[nodiscard]] TColor PickedColor() const { return FPickedColor; }
-    [[nodiscard]] bool Picking() const { return FPicking; }
+    // A drag of the eyedropper is under way.
+    [[nodiscard]] bool Picking() const;
 
-    // The eyedropper: press on the swatch, drag anywhere, release.
+    // The eyedropper: press on the swatch, drag anywhere, release (pick/Eyedropper does
+    // the reading; the window shows each sample and stores the pick).
     void pnlColorMouseDown();
     void pnlColorMouseMove();
     void pnlColorMouseUp();
@@ -119,7 +131,8 @@ public:
     // Where the screen cannot be read live (a Wayland session), a click on the swatch
     // freezes the screen and the pick is made in a full-screen view of the picture.
     void StartFrozenPick();
-    [[nodiscard]] TFrozenPicker* FrozenPicker() const { return FFrozenPicker; }
+    [[nodiscard]] TFrozenPicker* FrozenPicker() const;
+    [[nodiscard]] TEyedropper* Eyedropper() const { return FEyedropper; }
 
     // Stores FPickedColor in the next slot unless it equals the slot written last.
     void PushHistory();
@@ -147,12 +160,16 @@ private:
     void InitMainWindow();
     void FinishMainWindow();
 
+    void BuildEyedropper();
     // One eyedropper position, from the live screen or the frozen picture.
-    void ShowSample(const TScreenSample& sample);
-    void FrozenPickerReady(const TFrozenScreen& screen);
-    void FrozenPickEnded(bool keep);
+    void ShowSample(const TScreenSample& sample, TColor colour);
+    void PickFinished(TEyedropper::TOutcome outcome);
     // The measuring window over a screen frozen by the desktop.
     void MeasureFrozenScreen();
+    // The measuring window, made when there is none.
+    TfrmDisplay* MeasuringWindow();
+    // The library's connection, connected; throws EStoreError.
+    [[nodiscard]] QSqlDatabase ConnectedStore() const;
     // Off the screen while the measuring window is up, and back where it was after.
     void StepAside();
     void ComeBack();
@@ -176,26 +193,24 @@ private:
     void sdgHistoryDrawCell(QPainter& painter, int col, int row, const QRect& rect, bool selected);
 
     Desktop& FDesktop;
+    QPointer<TdmMain> FStore;
 
     TColor FPickedColor = 0;
     QPoint FCursorPos { 0, 0 };
-    bool FPicking = false;
-    bool FReadRefused = false; // this pick met a display that refuses every read
-    bool FClickPending = false; // a press on the swatch that a release makes a click
-    bool FFreezing = false; // a frozen screen was asked for and has not come yet
+    TEyedropper* FEyedropper = nullptr;
+    bool FFreezing = false; // a frozen screen was asked for the ruler and has not come yet
     bool FSteppedAside = false; // mapped but drawn empty (see StepAside)
-    QPointer<TFrozenPicker> FFrozenPicker;
-    // What the window showed before a frozen pick, for the way back when it is given up.
+    // What the window showed before a pick, for the way back when it is given up.
     struct TBeforePick {
         TColor Colour = 0;
         QImage Zoom;
         QString Position;
     } FBeforePick;
     QPoint FZoomCenter { 0, 0 };
-    QPoint FZoomHalfSrc { 0, 0 };
-    QPoint FZoomCursorPos { 0, 0 };
     QImage FZoomBmp;
     QSize FZoomSrcSize;
+    // The screen block the magnifier enlarges, in device pixels.
+    static constexpr QSize ZoomSourceSize { 32, 24 };
     std::array<TRGBColor, 16> FHistory {};
     std::int32_t FNextSlot = 0;
     std::int32_t FLastSlot = 0;
@@ -203,6 +218,3 @@ private:
     bool FHistorySaved = false;
     bool FHistoryFailureShown = false; // a failed save is told once a run
 };
-
-// The main window once created; empty before and after.
-extern TfrmMain* frmMain;

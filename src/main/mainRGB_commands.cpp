@@ -1,8 +1,8 @@
 // The main window's own commands: show, hide, exit and stay-on-top with their two menus,
 // the tray icon, and the About box.
 #include "about/About.h"
-#include "app/Guarded.h"
-#include "app/MessageBox.h"
+#include "core/Guarded.h"
+#include "core/MessageBox.h"
 #include "controls/ModalKeeper.h"
 #include "controls/bsTrayIcon.h"
 #include "main/mainRGB.h"
@@ -100,7 +100,7 @@ void TfrmMain::BuildCommands()
     connect(bsTrayIcon1, &TbsTrayIcon::OnClick, this, &TfrmMain::bsTrayIcon1Click);
     connect(bsTrayIcon1, &TbsTrayIcon::OnDblClick, this, &TfrmMain::bsTrayIcon1Click);
     connect(bsTrayIcon1, &TbsTrayIcon::HostLost, this, [this] {
-        if (isHidden() && !FFreezing && !(frmDisplay && frmDisplay->isVisible()))
+        if (isHidden() && !FFreezing && !FEyedropper->Freezing() && !(frmDisplay && frmDisplay->isVisible()))
             RestoreFromTray();
     });
     SetTrayIcon(bsTrayIcon1);
@@ -165,21 +165,38 @@ void TfrmMain::bsSkinButton11Click()
         return;
     }
     hide();
-    if (!frmDisplay)
-        frmDisplay = new TfrmDisplay(FDesktop);
-    // Closing the measuring window brings this one back.
-    connect(frmDisplay, &TfrmDisplay::FormClosed, this, &TfrmMain::ComeBack, Qt::UniqueConnection);
-    if (frmDisplay->isVisible()) {
-        frmDisplay->raise();
-        frmDisplay->activateWindow();
+    TfrmDisplay* display = MeasuringWindow();
+    if (display->isVisible()) {
+        display->raise();
+        display->activateWindow();
     } else {
-        frmDisplay->show();
+        display->show();
     }
+}
+
+void TfrmMain::UseMeasuringWindow(TfrmDisplay* display)
+{
+    frmDisplay = display;
+    if (!display)
+        return;
+    // Closing the measuring window discards it and brings this one back.
+    connect(display, &TfrmDisplay::FormClosed, this, [this, display] {
+        if (frmDisplay == display)
+            frmDisplay = nullptr;
+        ComeBack();
+    });
+}
+
+TfrmDisplay* TfrmMain::MeasuringWindow()
+{
+    if (!frmDisplay)
+        UseMeasuringWindow(new TfrmDisplay(FDesktop));
+    return frmDisplay;
 }
 
 void TfrmMain::MeasureFrozenScreen()
 {
-    if (FFreezing)
+    if (FFreezing || FEyedropper->Freezing())
         return;
     FFreezing = true;
     StepAside();
@@ -192,10 +209,7 @@ void TfrmMain::MeasureFrozenScreen()
                 ShowMessageBox(result.Error, TMsgDlgType::mtInformation, mbOK);
                 return;
             }
-            if (!frmDisplay)
-                frmDisplay = new TfrmDisplay(FDesktop);
-            connect(frmDisplay, &TfrmDisplay::FormClosed, this, &TfrmMain::ComeBack, Qt::UniqueConnection);
-            frmDisplay->ShowFrozen(result.Screen);
+            MeasuringWindow()->ShowFrozen(result.Screen);
         });
     });
 }

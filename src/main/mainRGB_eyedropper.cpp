@@ -1,25 +1,30 @@
-// The main window's eyedropper: press on the swatch, drag anywhere on the screen, and
-// every move samples the pixel under the pointer and redraws the magnifier. Where the
-// screen cannot be read live, a click on the swatch freezes it instead, and the moves
-// come from the full-screen view of the picture.
+// The main window's side of the eyedropper (pick/Eyedropper): the swatch's pointer and
+// keys go to it, and every sample it reads is shown here as the current colour, the
+// position and the magnified block; the outcome stores the pick, or puts back what
+// was shown before.
 #include "main/mainRGB.h"
 
-#include "app/MessageBox.h"
 #include "controls/PaintBox.h"
-#include "main/FrozenPicker.h"
-#include "main/Magnifier.h"
-#include "platform/Desktop.h"
+#include "core/MessageBox.h"
+#include "pick/Eyedropper.h"
+#include "pick/Magnifier.h"
+#include "platform/FrozenScreen.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 
-namespace {
-
-// What the magnifier shows for screen pixels that do not exist (past a screen edge).
-constexpr QRgb OffScreenGrey = 0xFF808080;
-
-} // namespace
+void TfrmMain::BuildEyedropper()
+{
+    FEyedropper = new TEyedropper(FDesktop, ZoomSourceSize, this);
+    connect(FEyedropper, &TEyedropper::Started, this, [this] {
+        FBeforePick = { ToTColor(CurrentColor), FZoomBmp, lblMousePos->text() };
+    });
+    connect(FEyedropper, &TEyedropper::Sampled, this, &TfrmMain::ShowSample);
+    connect(FEyedropper, &TEyedropper::Finished, this, &TfrmMain::PickFinished);
+    connect(FEyedropper, &TEyedropper::Failed, this,
+        [](const QString& message) { ShowMessageBox(message, TMsgDlgType::mtInformation, mbOK); });
+}
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
@@ -38,7 +43,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
             pnlColorMouseUp();
             return true;
         case QEvent::KeyPress:
-            if (FPicking && NudgePointer(*static_cast<QKeyEvent*>(event)))
+            if (NudgePointer(*static_cast<QKeyEvent*>(event)))
                 return true;
             break;
         default:
@@ -50,135 +55,69 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmMain::pnlColorMouseDown()
 {
-    if (!FDesktop.ReadsLive()) {
-        FClickPending = true;
+    // The screen is being frozen for the ruler: no pick until it is up.
+    if (FFreezing)
         return;
-    }
-    FPicking = true;
-    FReadRefused = false;
+    FEyedropper->Press();
     // The arrow keys nudge the pointer while the button is held.
-    lblColor->grabKeyboard();
+    if (FEyedropper->Dragging())
+        lblColor->grabKeyboard();
 }
 
-void TfrmMain::pnlColorMouseMove()
-{
-    if (!FPicking)
-        return;
-    // The pointer and the block around it at one instant; the picked pixel is the
-    // block's centre. All in device pixels, the numbers a screenshot has.
-    const TScreenSample sample = FDesktop.SampleAroundPointer(FZoomSrcSize, OffScreenGrey);
-    if (sample.Refused) {
-        // Nothing on the screen can be read here: keep what is shown, say so at the end.
-        FReadRefused = true;
-        return;
-    }
-    ShowSample(sample);
-}
+void TfrmMain::pnlColorMouseMove() { FEyedropper->Move(); }
 
-void TfrmMain::ShowSample(const TScreenSample& sample)
-{
-    FCursorPos = sample.Pointer;
-    lblMousePos->setText(QStringLiteral("X:%1 ,Y:%2 ").arg(FCursorPos.x()).arg(FCursorPos.y()));
-    const QRgb centre = sample.Block.pixel(FZoomHalfSrc);
-    FPickedColor = sample.PointerOnScreen
-        ? ToTColor({ std::uint8_t(qRed(centre)), std::uint8_t(qGreen(centre)), std::uint8_t(qBlue(centre)) })
-        : InvalidColor;
-    TakeColor();
-    UpdateViews();
-
-    FZoomCursorPos = sample.Pointer;
-    const TRGBColor bar = ComplementOf(CurrentColor);
-    ComposeZoom(FZoomBmp, sample.Block, FZoomCenter, qRgb(bar.R, bar.G, bar.B));
-    pbCaptureScreen->update();
-}
-
-bool TfrmMain::NudgePointer(const QKeyEvent& key)
-{
-    const int step = key.modifiers() & Qt::ShiftModifier ? 10 : 1;
-    QPoint delta;
-    switch (key.key()) {
-    case Qt::Key_Left:
-        delta = { -step, 0 };
-        break;
-    case Qt::Key_Right:
-        delta = { step, 0 };
-        break;
-    case Qt::Key_Up:
-        delta = { 0, -step };
-        break;
-    case Qt::Key_Down:
-        delta = { 0, step };
-        break;
-    default:
-        return false;
-    }
-    FDesktop.MovePointerBy(delta);
-    pnlColorMouseMove();
-    return true;
-}
+bool TfrmMain::NudgePointer(const QKeyEvent& key) { return FEyedropper->Nudge(key); }
 
 void TfrmMain::pnlColorMouseUp()
 {
-    if (FClickPending) {
-        FClickPending = false;
-        StartFrozenPick();
-        return;
-    }
-    if (!FPicking)
-        return;
-    FPicking = false;
-    lblColor->releaseKeyboard();
-    if (FReadRefused) {
-        // Nothing was read, so nothing is stored.
-        ShowMessageBox(QStringLiteral("无法读取屏幕颜色：当前的桌面会话不允许程序读取屏幕（例如 Wayland 会话中的 X11 程序）。"
-                                      "请在登录界面选择 X11（Xorg）会话后再取色。"),
-            TMsgDlgType::mtInformation, mbOK);
-        return;
-    }
-    PushHistory();
+    if (FEyedropper->Dragging())
+        lblColor->releaseKeyboard();
+    FEyedropper->Release();
 }
 
 void TfrmMain::StartFrozenPick()
 {
-    if (FFreezing || FFrozenPicker)
-        return;
-    FFreezing = true;
-    FDesktop.FreezeScreen(Desktop::TFreezeScope::WholeDesktop, this, [this](const TFreezeResult& result) {
-        FFreezing = false;
-        if (!result.Ok()) {
-            ShowMessageBox(result.Error, TMsgDlgType::mtInformation, mbOK);
-            return;
-        }
-        FrozenPickerReady(result.Screen);
-    });
+    if (!FFreezing)
+        FEyedropper->StartFrozen();
 }
 
-void TfrmMain::FrozenPickerReady(const TFrozenScreen& screen)
-{
-    FBeforePick = { ToTColor(CurrentColor), FZoomBmp, lblMousePos->text() };
-    FFrozenPicker = new TFrozenPicker(screen, this);
-    connect(FFrozenPicker, &TFrozenPicker::Moved, this,
-        [this](QPoint pixel) { ShowSample(FFrozenPicker->Screen().SampleAt(pixel, FZoomSrcSize, OffScreenGrey)); });
-    connect(FFrozenPicker, &TFrozenPicker::Picked, this, [this] { FrozenPickEnded(true); });
-    connect(FFrozenPicker, &TFrozenPicker::Cancelled, this, [this] { FrozenPickEnded(false); });
-    // Where the pointer is cannot be known before it moves over the view: start in the
-    // middle of the primary monitor.
-    FFrozenPicker->Show(QRectF(FDesktop.PrimaryScreen()).center());
-}
+bool TfrmMain::Picking() const { return FEyedropper->Dragging(); }
 
-void TfrmMain::FrozenPickEnded(bool keep)
+TFrozenPicker* TfrmMain::FrozenPicker() const { return FEyedropper->FrozenPicker(); }
+
+void TfrmMain::ShowSample(const TScreenSample& sample, TColor colour)
 {
-    FFrozenPicker->deleteLater();
-    FFrozenPicker = nullptr;
-    if (keep) {
-        PushHistory();
-        return;
-    }
-    // Given up: the colour, the magnifier and the position from before come back.
-    FPickedColor = FBeforePick.Colour;
+    FCursorPos = sample.Pointer;
+    lblMousePos->setText(QStringLiteral("X:%1 ,Y:%2 ").arg(FCursorPos.x()).arg(FCursorPos.y()));
+    FPickedColor = colour;
     TakeColor();
     UpdateViews();
-    FZoomBmp = FBeforePick.Zoom;
-    lblMousePos->setText(FBeforePick.Position);
+
+    const TRGBColor bar = ComplementOf(CurrentColor);
+    ComposeZoom(FZoomBmp, sample.Block, FZoomCenter, ToQRgb(bar));
     pbCaptureScreen->update();
+}
+
+void TfrmMain::PickFinished(TEyedropper::TOutcome outcome)
+{
+    switch (outcome) {
+    case TEyedropper::TOutcome::Picked:
+        PushHistory();
+        break;
+    case TEyedropper::TOutcome::Unreadable:
+        // Nothing was read, so nothing is stored.
+        ShowMessageBox(QStringLiteral("无法读取屏幕颜色：当前的桌面会话不允许程序读取屏幕（例如 Wayland 会话中的 X11 程序）。"
+                                      "请在登录界面选择 X11（Xorg）会话后再取色。"),
+            TMsgDlgType::mtInformation, mbOK);
+        break;
+    case TEyedropper::TOutcome::GivenUp:
+        // The colour, the magnifier and the position from before come back.
+        FPickedColor = FBeforePick.Colour;
+        TakeColor();
+        UpdateViews();
+        FZoomBmp = FBeforePick.Zoom;
+        lblMousePos->setText(FBeforePick.Position);
+        pbCaptureScreen->update();
+        break;
+    }
 }

@@ -1,9 +1,9 @@
 // The main window's history: the 16-slot ring, its grid and its file.
 #include "main/mainRGB.h"
 
-#include "app/DataPaths.h"
-#include "app/MessageBox.h"
-#include "app/global.h"
+#include "core/DataPaths.h"
+#include "core/MessageBox.h"
+#include "core/global.h"
 #include "controls/bsSkinDrawGrid.h"
 #include "main/HistoryFile.h"
 #include "main/HistoryRing.h"

@@ -1,7 +1,8 @@
 // The main window's side of the colour library: saving the current colour and loading
 // one from the browser.
-#include "app/MessageBox.h"
-#include "app/dm.h"
+#include "core/Errors.h"
+#include "core/MessageBox.h"
+#include "library/dm.h"
 #include "controls/ControlFactory.h"
 #include "library/ColorStore.h"
 #include "library/SaveInfo.h"
@@ -12,6 +13,15 @@
 #include <QLineEdit>
 
 #include <memory>
+
+void TfrmMain::UseStore(TdmMain* store) { FStore = store; }
+
+QSqlDatabase TfrmMain::ConnectedStore() const
+{
+    if (!FStore)
+        throw EStoreError(QStringLiteral("The colour library is not available"));
+    return FStore->Connected();
+}
 
 void TfrmMain::bsSkinButton3Click()
 {
@@ -37,8 +47,12 @@ void TfrmMain::bsSkinButton3Click()
 void TfrmMain::bsSkinButton4Click()
 {
     // Building the browser opens its list; when that fails there is no window.
-    const auto frmViewColor = std::make_unique<TfrmViewColor>(this);
+    if (!FStore)
+        throw EStoreError(QStringLiteral("The colour library is not available"));
+    const auto frmViewColor = std::make_unique<TfrmViewColor>(this, *FStore);
     frmViewColor->move(pos() + QPoint(30, 30));
-    if (frmViewColor->ShowModal() == mrOk)
+    if (frmViewColor->ShowModal() == mrOk) {
+        CurrentColor = frmViewColor->ChosenColor();
         UpdateViews();
+    }
 }

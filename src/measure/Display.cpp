@@ -3,7 +3,7 @@
 #include "controls/ControlFactory.h"
 #include "controls/ExactPointer.h"
 #include "controls/PaintBox.h"
-#include "main/Magnifier.h"
+#include "pick/Magnifier.h"
 #include "measure/MeasureRules.h"
 #include "platform/Desktop.h"
 
@@ -21,7 +21,6 @@
 
 #include <cmath>
 
-TfrmDisplay* frmDisplay = nullptr;
 
 namespace {
 
@@ -147,11 +146,7 @@ TfrmDisplay::TfrmDisplay(Desktop& desktop, QWidget* parent)
     connect(bsSkinButton1, &QPushButton::clicked, this, &QWidget::close); // bsSkinButton1Click
 }
 
-TfrmDisplay::~TfrmDisplay()
-{
-    if (frmDisplay == this)
-        frmDisplay = nullptr;
-}
+TfrmDisplay::~TfrmDisplay() = default;
 
 void TfrmDisplay::showEvent(QShowEvent* event)
 {
@@ -367,7 +362,5 @@ void TfrmDisplay::closeEvent(QCloseEvent* event)
     event->accept();
     emit FormClosed();
     // Discarded once the close has completed; the next use makes a new window.
-    if (frmDisplay == this)
-        frmDisplay = nullptr;
     deleteLater();
 }

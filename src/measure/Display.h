@@ -130,4 +130,3 @@ private:
 };
 
 // The measuring window, or empty.
-extern TfrmDisplay* frmDisplay;

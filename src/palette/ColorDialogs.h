@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/global.h"
+#include "color/Color.h"
 #include "palette/ColorSpaces.h"
 #include "palette/HuePicker.h"
 

@@ -12,7 +12,7 @@ namespace {
 constexpr TColor Hex(std::uint32_t rrggbb)
 {
     // #RRGGBB written as the 32-bit value with red in the low byte.
-    return ((rrggbb >> 16) & 0xFF) | (rrggbb & 0xFF00) | ((rrggbb & 0xFF) << 16);
+    return PackColor(rrggbb >> 16, rrggbb >> 8, rrggbb);
 }
 
 } // namespace

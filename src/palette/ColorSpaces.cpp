@@ -27,7 +27,6 @@ std::uint8_t HueToChannel(double h, double m1, double m2)
 
 } // namespace
 
-TRGBColor SplitColor(TColor value) { return FromTColor(value); }
 
 THSLReal RGBToHSL(TRGBColor c)
 {

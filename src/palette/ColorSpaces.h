@@ -4,7 +4,7 @@
 // and the HSV whole numbers of the "H:", "S:", "L:" edits. Free of widgets.
 // Every rounding is to the nearest integer with exact halves to the even neighbour.
 
-#include "app/global.h"
+#include "color/Color.h"
 
 #include <QPointF>
 
@@ -31,7 +31,6 @@ struct THSV {
 // Round half to even.
 [[nodiscard]] int RoundEven(double v);
 
-[[nodiscard]] TRGBColor SplitColor(TColor value);
 [[nodiscard]] THSLReal RGBToHSL(TRGBColor c);
 [[nodiscard]] TRGBColor HSLToRGB(THSLReal hsl);
 [[nodiscard]] THSLBytes HSLToBytes(THSLReal hsl);

@@ -15,7 +15,7 @@ TScreenSample Desktop::SampleAroundPointer(QSize size, QRgb outside) const
     sample.Pointer = PointerPos();
     const QRect area(sample.Pointer - QPoint(size.width() / 2, size.height() / 2), size);
     sample.Block = CopyBlock(area, outside);
-    sample.PointerOnScreen = PixelAt(sample.Pointer) != 0xFFFFFFFFu;
+    sample.PointerOnScreen = PixelAt(sample.Pointer) != InvalidColor;
     return sample;
 }
 
@@ -63,13 +63,13 @@ class QtDesktop final : public Desktop {
 public:
     QPoint PointerPos() const override { return QCursor::pos(); }
 
-    std::uint32_t PixelAt(QPoint pos) const override
+    TColor PixelAt(QPoint pos) const override
     {
         if (!VirtualDesktop().contains(pos))
-            return 0xFFFFFFFFu;
+            return InvalidColor;
         const QImage pixel = CopyBlock({ pos, QSize(1, 1) }, 0);
         const QRgb rgb = pixel.pixel(0, 0);
-        return std::uint32_t(qRed(rgb)) | (std::uint32_t(qGreen(rgb)) << 8) | (std::uint32_t(qBlue(rgb)) << 16);
+        return FromQRgb(rgb);
     }
 
     QImage CopyBlock(const QRect& area, QRgb outside) const override

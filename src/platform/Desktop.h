@@ -1,5 +1,6 @@
 #pragma once
 
+#include "color/Color.h"
 #include "platform/FrozenScreen.h"
 
 #include <QImage>
@@ -45,9 +46,9 @@ public:
     // Moves the pointer by whole device pixels (the eyedropper's arrow keys).
     virtual void MovePointerBy(QPoint delta) const;
 
-    // One screen pixel as R + G*256 + B*65536, or 0xFFFFFFFF when it cannot be read
+    // One screen pixel as R + G*256 + B*65536, or InvalidColor when it cannot be read
     // (outside every screen, or the server refuses).
-    [[nodiscard]] virtual std::uint32_t PixelAt(QPoint pos) const = 0;
+    [[nodiscard]] virtual TColor PixelAt(QPoint pos) const = 0;
 
     // A copy of a screen rectangle in an RGB32 image of the rectangle's size. Parts
     // that lie outside the screen are filled with `outside`.

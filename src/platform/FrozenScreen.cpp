@@ -35,12 +35,12 @@ QRectF TFrozenScreen::LogicalOf(const QRect& pixels) const
         pixels.height() / ScaleY() };
 }
 
-std::uint32_t TFrozenScreen::PixelValue(QPoint pixel) const
+TColor TFrozenScreen::PixelValue(QPoint pixel) const
 {
     if (!Image.rect().contains(pixel))
-        return 0xFFFFFFFFu;
+        return InvalidColor;
     const QRgb rgb = Image.pixel(pixel);
-    return std::uint32_t(qRed(rgb)) | (std::uint32_t(qGreen(rgb)) << 8) | (std::uint32_t(qBlue(rgb)) << 16);
+    return FromQRgb(rgb);
 }
 
 QImage ImageBlock(const QImage& image, const QRect& area, QRgb outside)

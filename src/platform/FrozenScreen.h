@@ -1,5 +1,7 @@
 #pragma once
 
+#include "color/Color.h"
+
 #include <QImage>
 #include <QList>
 #include <QPointF>
@@ -63,7 +65,7 @@ struct TFrozenScreen {
     [[nodiscard]] QRectF LogicalOf(const QRect& pixels) const;
 
     // The colour of one picture pixel; the all-ones value outside the picture.
-    [[nodiscard]] std::uint32_t PixelValue(QPoint pixel) const;
+    [[nodiscard]] TColor PixelValue(QPoint pixel) const;
     // A picture pixel's position in the device pixels of the monitor it shows: the
     // pixel itself where the monitor is at the picture's scale; on a monitor at a
     // smaller one, its own pixel counted from the monitor's corner in the picture.

@@ -245,7 +245,7 @@ public:
         return sample;
     }
     void MovePointerBy(QPoint delta) const override { FWindowing->MovePointerBy(delta); }
-    std::uint32_t PixelAt(QPoint) const override { return 0xFFFFFFFFu; }
+    TColor PixelAt(QPoint) const override { return InvalidColor; }
     QImage CopyBlock(const QRect& area, QRgb outside) const override
     {
         QImage block(area.size(), QImage::Format_RGB32);

@@ -111,16 +111,15 @@ public:
         XFlush(FDisplay);
     }
 
-    std::uint32_t PixelAt(QPoint pos) const override
+    TColor PixelAt(QPoint pos) const override
     {
         if (!RootRect().contains(pos))
-            return 0xFFFFFFFFu;
+            return InvalidColor;
         XImage* image = XGetImage(FDisplay, FRoot, pos.x(), pos.y(), 1, 1, AllPlanes, ZPixmap);
         if (!image)
-            return 0xFFFFFFFFu;
+            return InvalidColor;
         const unsigned long pixel = XGetPixel(image, 0, 0);
-        const std::uint32_t value = Channel(pixel, image->red_mask) | (Channel(pixel, image->green_mask) << 8)
-            | (Channel(pixel, image->blue_mask) << 16);
+        const TColor value = PackColor(Channel(pixel, image->red_mask), Channel(pixel, image->green_mask), Channel(pixel, image->blue_mask));
         XDestroyImage(image);
         return value;
     }

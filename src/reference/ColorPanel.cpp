@@ -1,6 +1,6 @@
 #include "reference/ColorPanel.h"
 
-#include "app/global.h"
+#include "core/global.h"
 
 #include <QCloseEvent>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/FakeDesktop.h"
+#include "FakeDesktop.h"
 
 #include <QWidget>
 
@@ -11,13 +11,13 @@ FakeDesktop::FakeDesktop(QSize size, QRgb fill)
     Screen.fill(fill);
 }
 
-std::uint32_t FakeDesktop::PixelAt(QPoint pos) const
+TColor FakeDesktop::PixelAt(QPoint pos) const
 {
     const QPoint local = pos - Origin;
     if (!Screen.rect().contains(local))
-        return 0xFFFFFFFFu;
+        return InvalidColor;
     const QRgb rgb = Screen.pixel(local);
-    return std::uint32_t(qRed(rgb)) | (std::uint32_t(qGreen(rgb)) << 8) | (std::uint32_t(qBlue(rgb)) << 16);
+    return FromQRgb(rgb);
 }
 
 QImage FakeDesktop::CopyBlock(const QRect& area, QRgb outside) const

@@ -1,9 +1,9 @@
-#include "main/FrozenPicker.h"
+#include "pick/FrozenPicker.h"
 
-#include "app/global.h"
+#include "color/Color.h"
 #include "controls/ExactPointer.h"
-#include "main/ColorForms.h"
-#include "main/Magnifier.h"
+#include "color/ColorForms.h"
+#include "pick/Magnifier.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
-#include "app/TintoraApplication.h"
+#include "core/TintoraApplication.h"
 
-#include "app/Errors.h"
-#include "app/global.h"
+#include "core/Errors.h"
+#include "core/global.h"
 
-#include "app/MessageBox.h"
+#include "core/MessageBox.h"
 
 #include <QLibraryInfo>
 #include <QLocale>

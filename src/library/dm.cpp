@@ -1,16 +1,14 @@
-#include "app/dm.h"
+#include "library/dm.h"
 
-#include "app/DataPaths.h"
-#include "app/Errors.h"
-#include "app/TintoraApplication.h"
+#include "core/DataPaths.h"
+#include "core/Errors.h"
+#include "core/TintoraApplication.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
-
-TdmMain* dmMain = nullptr;
 
 namespace {
 
@@ -47,8 +45,6 @@ TdmMain::~TdmMain()
         db.close();
     }
     QSqlDatabase::removeDatabase(QLatin1String(ConnectionName));
-    if (dmMain == this)
-        dmMain = nullptr;
 }
 
 void TdmMain::DataModuleCreate()
@@ -83,11 +79,4 @@ QSqlDatabase TdmMain::Connected()
     if (!IsConnected())
         DataModuleCreate();
     return Connection();
-}
-
-QSqlDatabase ConnectedStore()
-{
-    if (!dmMain)
-        throw EStoreError(QStringLiteral("The colour library is not available"));
-    return dmMain->Connected();
 }

@@ -1,4 +1,4 @@
-#include "app/global.h"
+#include "core/global.h"
 
 TRGBColor CurrentColor;
 QString AppPath;

@@ -22,7 +22,3 @@ public:
     static constexpr const char* ConnectionName = "adocMain";
 };
 
-extern TdmMain* dmMain;
-
-// The library's connection through the data module, connected; throws EStoreError.
-[[nodiscard]] QSqlDatabase ConnectedStore();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TintoraApplication.h"
+#include "core/TintoraApplication.h"
 
 #include <exception>
 #include <utility>

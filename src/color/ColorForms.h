@@ -2,7 +2,7 @@
 
 // The text forms of a colour and the web-safe rounding: pure rules, no widgets.
 
-#include "app/global.h"
+#include "color/Color.h"
 
 #include <QString>
 

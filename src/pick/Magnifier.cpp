@@ -1,4 +1,4 @@
-#include "main/Magnifier.h"
+#include "pick/Magnifier.h"
 
 #include <QRect>
 

@@ -36,7 +36,7 @@ public:
     [[nodiscard]] QPoint PointerPos() const override { return Pointer; }
     [[nodiscard]] TScreenSample SampleAroundPointer(QSize size, QRgb outside) const override;
     void MovePointerBy(QPoint delta) const override { const_cast<FakeDesktop*>(this)->Pointer += delta; }
-    [[nodiscard]] std::uint32_t PixelAt(QPoint pos) const override;
+    [[nodiscard]] TColor PixelAt(QPoint pos) const override;
     [[nodiscard]] QImage CopyBlock(const QRect& area, QRgb outside) const override;
     [[nodiscard]] QRect PrimaryScreen() const override { return { PrimaryOrigin, Primary }; }
     [[nodiscard]] QRect PrimaryScreenPixels() const override

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "color/Color.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+
+class Desktop;
+class QKeyEvent;
+class TFrozenPicker;
+struct TFrozenScreen;
+struct TScreenSample;
+
+// One pick of a screen pixel, the way the desktop allows it. Where the screen can be
+// read live it is a drag: a press on the swatch, moves anywhere on the screen, the
+// release. Elsewhere the press and release are a click that freezes the screen, and
+// the pick is made in a full-screen view of the picture (TFrozenPicker). Each position
+// gives the block of screen around the pointer, in device pixels; the window that owns
+// the eyedropper shows it and takes the outcome, and holds nothing of the pick itself.
+class TEyedropper final : public QObject {
+    Q_OBJECT
+
+public:
+    enum class TOutcome {
+        Picked, // the last sample is the pick
+        GivenUp, // what was shown before the pick comes back
+        Unreadable, // the display let nothing be read: nothing was picked
+    };
+
+    // `block`: the size of the screen block read around the pointer.
+    TEyedropper(Desktop& desktop, QSize block, QObject* parent = nullptr);
+    ~TEyedropper() override;
+
+    // The pointer on the swatch: pressed, moved while pressed, released.
+    void Press();
+    void Move();
+    void Release();
+    // During a drag the arrow keys move the pointer one device pixel (Shift: ten);
+    // false for any other key.
+    bool Nudge(const QKeyEvent& key);
+    // The pick in the frozen view, at once (as the click on the swatch does where the
+    // screen is not read live).
+    void StartFrozen();
+
+    // A drag is under way (the pointer pressed on the swatch, the screen read live).
+    [[nodiscard]] bool Dragging() const { return FDragging; }
+    // The frozen screen was asked for and has not come yet.
+    [[nodiscard]] bool Freezing() const { return FFreezing; }
+    // The frozen view while it is up; empty otherwise.
+    [[nodiscard]] TFrozenPicker* FrozenPicker() const;
+    [[nodiscard]] QSize Block() const { return FBlock; }
+
+    // The colour a sample picks: its centre pixel, InvalidColor when the pointer is on
+    // no screen.
+    [[nodiscard]] static TColor ColorOf(const TScreenSample& sample);
+
+signals:
+    // A pick begins; its samples follow.
+    void Started();
+    // One position of the pick and the colour it picks.
+    void Sampled(const TScreenSample& sample, TColor colour);
+    void Finished(TOutcome outcome);
+    // The frozen screen could not be had; the message says why, for the user.
+    void Failed(const QString& message);
+
+private:
+    void FrozenScreenReady(const TFrozenScreen& screen);
+    void FrozenPickEnded(TOutcome outcome);
+
+    Desktop& FDesktop;
+    QSize FBlock;
+    bool FDragging = false;
+    bool FReadRefused = false; // this drag met a display that refuses every read
+    bool FClickPending = false; // a press on the swatch that a release makes a click
+    bool FFreezing = false;
+    QPointer<TFrozenPicker> FFrozenPicker;
+};
