@@ -50,6 +50,21 @@ private slots:
         QCOMPARE(DelphiForm(c).mid(1), QStringLiteral("%1").arg(ToTColor(c), 8, 16, QLatin1Char('0')).toUpper());
     }
 
+    // Every channel value in every position, against the forms spelt out by Qt's own
+    // number formatting.
+    void everyChannelValue()
+    {
+        for (int v = 0; v <= 255; ++v) {
+            const std::uint8_t b = std::uint8_t(v);
+            const QString hex = QString::number(v, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+            const QString dec = QString::number(v);
+            QCOMPARE(WebForm({ b, 0, 255 }), QStringLiteral("#") + hex + QStringLiteral("00FF"));
+            QCOMPARE(WebForm({ 0, b, 0 }), QStringLiteral("#00") + hex + QStringLiteral("00"));
+            QCOMPARE(RGBForm({ b, 7, b }), QStringLiteral("RGB(") + dec + QStringLiteral(",7,") + dec + QStringLiteral(")"));
+            QCOMPARE(DelphiForm({ 1, 2, b }), QStringLiteral("$00") + hex + QStringLiteral("0201"));
+        }
+    }
+
     void complementAndColorValue()
     {
         QCOMPARE(ComplementOf({ 0, 0, 0 }), (TRGBColor { 255, 255, 255 }));

@@ -70,6 +70,32 @@ private slots:
         DeleteMainWindow();
     }
 
+    // The channel fields are laid out unshaped, for speed; with the program's font that
+    // must give the very pixels shaping gives, for every value they can show.
+    void channelFieldsLookAsShaped()
+    {
+        const QFont before = QApplication::font();
+        TintoraApplication::UseProgramFont();
+        DeleteMainWindow();
+        NewMainWindow(desktop);
+        QCOMPARE(w->edtR->font().family(), QApplication::font().family());
+        QLineEdit shaped;
+        QFont font = w->edtR->font();
+        font.setStyleStrategy(QFont::PreferDefault);
+        shaped.setFont(font);
+        shaped.resize(w->edtR->size());
+        QVERIFY(w->edtR->font().styleStrategy() & QFont::PreferNoShaping);
+        QLineEdit unshaped;
+        unshaped.setFont(w->edtR->font());
+        unshaped.resize(w->edtR->size());
+        for (int v = 0; v <= 255; ++v) {
+            shaped.setText(QString::number(v));
+            unshaped.setText(QString::number(v));
+            QCOMPARE(unshaped.grab().toImage(), shaped.grab().toImage());
+        }
+        QApplication::setFont(before);
+    }
+
     void startupState()
     {
         QCOMPARE(w->windowTitle(), QStringLiteral("Tintora(朱砚) V1.1.2"));

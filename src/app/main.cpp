@@ -10,7 +10,6 @@
 #include "platform/PortalDesktop.h"
 #include "platform/WindowSystem.h"
 
-#include <QFont>
 #include <QIcon>
 #include <QStandardPaths>
 
@@ -64,13 +63,7 @@ int main(int argc, char** argv)
         return 0;
 
     fonts.Wait();
-    QFont font = QApplication::font();
-    font.setFamilies({ QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"), font.family() });
-    font.setPixelSize(12);
-    // Named outright: left to the system, Qt draws every text unhinted (softer, and
-    // other pixels) as soon as any monitor is scaled, also on a monitor at 100 %.
-    font.setHintingPreference(QFont::PreferVerticalHinting);
-    QApplication::setFont(font);
+    TintoraApplication::UseProgramFont();
 
     const TModalKeeper modalKeeper;
     const std::unique_ptr<Desktop> desktop = CreateDesktop(PortalAppId());

@@ -5,6 +5,7 @@
 
 #include "core/MessageBox.h"
 
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMetaObject>
@@ -47,6 +48,17 @@ TintoraApplication::TintoraApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     LoadQtTranslations();
+}
+
+void TintoraApplication::UseProgramFont()
+{
+    QFont font = QApplication::font();
+    font.setFamilies({ QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"), font.family() });
+    font.setPixelSize(12);
+    // Named outright: left to the system, Qt draws every text unhinted (softer, and
+    // other pixels) as soon as any monitor is scaled, also on a monitor at 100 %.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    QApplication::setFont(font);
 }
 
 void TintoraApplication::LoadQtTranslations()

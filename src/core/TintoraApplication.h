@@ -18,6 +18,8 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
     static void LoadQtTranslations();
+    // The font of every window: a Chinese sans serif at 12 pixels, hinted as named.
+    static void UseProgramFont();
 
     // Shows the error box for an exception now.
     static void HandleException(const std::exception& error);

@@ -88,7 +88,8 @@ TFrozenPicker* TfrmMain::FrozenPicker() const { return FEyedropper->FrozenPicker
 void TfrmMain::ShowSample(const TScreenSample& sample, TColor colour)
 {
     FCursorPos = sample.Pointer;
-    lblMousePos->setText(QStringLiteral("X:%1 ,Y:%2 ").arg(FCursorPos.x()).arg(FCursorPos.y()));
+    lblMousePos->setText(QLatin1String("X:") + QString::number(FCursorPos.x()) + QLatin1String(" ,Y:")
+        + QString::number(FCursorPos.y()) + QLatin1Char(' '));
     FPickedColor = colour;
     TakeColor();
     UpdateViews();

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QRectF>
+#include <QWidget>
 
 namespace {
 
@@ -13,10 +14,11 @@ constexpr QRgb OffScreenGrey = 0xFF808080;
 
 } // namespace
 
-TEyedropper::TEyedropper(Desktop& desktop, QSize block, QObject* parent)
-    : QObject(parent)
+TEyedropper::TEyedropper(Desktop& desktop, QSize block, QWidget* window)
+    : QObject(window)
     , FDesktop(desktop)
     , FBlock(block)
+    , FWindow(window)
 {
 }
 
@@ -102,7 +104,10 @@ void TEyedropper::StartFrozen()
     if (FFreezing || FFrozenPicker)
         return;
     FFreezing = true;
-    FDesktop.FreezeScreen(Desktop::TFreezeScope::WholeDesktop, this, [this](const TFreezeResult& result) {
+    // The answer comes to the window (the portal asks on its behalf), and not at all once
+    // the window, and this eyedropper with it, is gone.
+    QObject* context = FWindow ? static_cast<QObject*>(FWindow) : this;
+    FDesktop.FreezeScreen(Desktop::TFreezeScope::WholeDesktop, context, [this](const TFreezeResult& result) {
         FFreezing = false;
         if (!result.Ok()) {
             emit Failed(result.Error);

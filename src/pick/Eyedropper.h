@@ -9,6 +9,7 @@
 
 class Desktop;
 class QKeyEvent;
+class QWidget;
 class TFrozenPicker;
 struct TFrozenScreen;
 struct TScreenSample;
@@ -29,8 +30,9 @@ public:
         Unreadable, // the display let nothing be read: nothing was picked
     };
 
-    // `block`: the size of the screen block read around the pointer.
-    TEyedropper(Desktop& desktop, QSize block, QObject* parent = nullptr);
+    // `block`: the size of the screen block read around the pointer. `window`: the
+    // owner, to which the desktop attaches its questions about the frozen screen.
+    TEyedropper(Desktop& desktop, QSize block, QWidget* window = nullptr);
     ~TEyedropper() override;
 
     // The pointer on the swatch: pressed, moved while pressed, released.
@@ -71,6 +73,7 @@ private:
 
     Desktop& FDesktop;
     QSize FBlock;
+    QWidget* FWindow;
     bool FDragging = false;
     bool FReadRefused = false; // this drag met a display that refuses every read
     bool FClickPending = false; // a press on the swatch that a release makes a click
