@@ -53,6 +53,7 @@ QRect FakeDesktop::WorkAreaNear(const QWidget* widget) const
 void FakeDesktop::FreezeScreen(TFreezeScope scope, QObject* context, TFreezeDone done) const
 {
     ++const_cast<FakeDesktop*>(this)->FreezeRequests;
+    const_cast<FakeDesktop*>(this)->FreezeContext = context;
     if (Live) {
         Desktop::FreezeScreen(scope, context, std::move(done));
         return;

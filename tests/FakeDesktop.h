@@ -22,6 +22,7 @@ public:
     bool Live = true;
     TFreezeResult FreezeAnswer;
     int FreezeRequests = 0;
+    const QObject* FreezeContext = nullptr; // the last request's (its window, for a portal)
     QList<QRect> WorkAreas; // nearest by centre distance; empty: the primary screen
     // The primary monitor's; empty: the first of WorkAreas, or the primary screen.
     QRect PrimaryArea;

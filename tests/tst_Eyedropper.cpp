@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWidget>
 
 Q_DECLARE_METATYPE(TEyedropper::TOutcome)
 
@@ -179,6 +180,17 @@ private slots:
         dropper.Release();
         QCOMPARE(desktop.FreezeRequests, 2);
         QVERIFY(dropper.FrozenPicker());
+    }
+
+    // The desktop's questions about the screenshot belong to the window that picks.
+    void frozenScreenAskedForTheWindow()
+    {
+        desktop.Live = false;
+        desktop.FreezeAnswer.Error = QStringLiteral("no portal");
+        QWidget window;
+        auto* dropper = new TEyedropper(desktop, QSize(32, 24), &window);
+        dropper->StartFrozen();
+        QCOMPARE(desktop.FreezeContext, &window);
     }
 
     // No frozen screen to be had: the reason, and no pick under way.
