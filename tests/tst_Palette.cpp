@@ -7,6 +7,7 @@
 #include "palette/ColorGrids.h"
 #include "palette/HuePicker.h"
 #include "FakeDesktop.h"
+#include "MainWindowFixture.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -25,7 +27,7 @@ TColor Value(int r, int g, int b) { return ToTColor(Rgb(r, g, b)); }
 
 } // namespace
 
-class tst_Palette : public QObject {
+class tst_Palette : public QObject, MainWindowFixture {
     Q_OBJECT
 
     // Runs `act` inside the open dialog, then presses OK or Cancel; returns Execute's result.
@@ -57,7 +59,7 @@ class tst_Palette : public QObject {
 private slots:
     void initTestCase()
     {
-        TintoraApplication::SetErrorSink([](const QString& text) { QFAIL(qPrintable(text)); });
+        FailOnErrors();
     }
 
     void basicColors()
@@ -208,10 +210,10 @@ private slots:
         Run(
             dialog,
             [](TbsSkinColorDialog& d) {
-                TSkinDialog* w = d.Window();
-                QCOMPARE(w->size(), QSize(380, 369));
-                QCOMPARE(w->pos(), QPoint(210, 215)); // (800 - 380) / 2, (800 - 369) / 2
-                for (QToolButton* button : { w->IconButton(), w->MinimizeButton(), w->CloseButton() })
+                TSkinDialog* box = d.Window();
+                QCOMPARE(box->size(), QSize(380, 369));
+                QCOMPARE(box->pos(), QPoint(210, 215)); // (800 - 380) / 2, (800 - 369) / 2
+                for (QToolButton* button : { box->IconButton(), box->MinimizeButton(), box->CloseButton() })
                     QVERIFY(!button->isVisible());
             },
             false);
@@ -243,15 +245,15 @@ private slots:
         bool stillOpen = false;
         int customCount = -1;
         QTimer::singleShot(0, [&] {
-            TSkinDialog* w = dialog.Window();
-            QVERIFY(MakeActive(w));
+            TSkinDialog* box = dialog.Window();
+            QVERIFY(MakeActive(box));
             QWidget* target = button == QLatin1String("ok") ? dialog.FOKButton
                 : button == QLatin1String("cancel")         ? dialog.FCancelButton
                 : button == QLatin1String("add")            ? dialog.FAddButton
                                                             : static_cast<QWidget*>(dialog.FGEdit);
             target->setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-            stillOpen = w->isVisible();
+            stillOpen = box->isVisible();
             customCount = dialog.FCustomGrid ? dialog.FCustomGrid->FCount : -1;
             if (stillOpen)
                 dialog.FCancelButton->click();
@@ -442,28 +444,28 @@ private slots:
     void mainWindowCommand()
     {
         QFETCH(bool, ok);
-        QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/HisColors.dat"));
         FakeDesktop desktop(QSize(100, 100));
-        TfrmMain w(desktop);
-        w.show();
+        NewMainWindow(desktop);
+        const std::unique_ptr<TfrmMain> window(w); // gone at the end, also when a check fails
+        w->show();
         CurrentColor = Rgb(10, 20, 30);
-        w.UpdateViews();
-        w.SetPickedColor(Value(1, 1, 1));
-        const auto history = w.History();
+        w->UpdateViews();
+        w->SetPickedColor(Value(1, 1, 1));
+        const auto history = w->History();
         QTimer::singleShot(0, [&] {
-            TbsSkinColorDialog* d = w.cdlgSelect;
+            TbsSkinColorDialog* d = w->cdlgSelect;
             QVERIFY(d->Window());
             QCOMPARE(d->Window()->windowTitle(), QStringLiteral("高级调色板"));
             QCOMPARE(Edits(*d).mid(0, 3), QList<int>({ 10, 20, 30 }));
             d->FREdit->SetValue(200);
             (ok ? d->FOKButton : d->FCancelButton)->click();
         });
-        w.bsSkinButton2->click();
+        w->bsSkinButton2->click();
         QCOMPARE(CurrentColor, ok ? Rgb(200, 20, 30) : Rgb(10, 20, 30));
-        QCOMPARE(w.edtHC->text(), ok ? QStringLiteral("#C8141E") : QStringLiteral("#0A141E"));
-        QCOMPARE(w.edtR->Value(), ok ? 200 : 10);
-        QCOMPARE(w.PickedColor(), ok ? Value(200, 20, 30) : Value(1, 1, 1));
-        QCOMPARE(w.History(), history);
+        QCOMPARE(w->edtHC->text(), ok ? QStringLiteral("#C8141E") : QStringLiteral("#0A141E"));
+        QCOMPARE(w->edtR->Value(), ok ? 200 : 10);
+        QCOMPARE(w->PickedColor(), ok ? Value(200, 20, 30) : Value(1, 1, 1));
+        QCOMPARE(w->History(), history);
     }
 };
 

@@ -63,8 +63,8 @@ void TColorCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const bool selected = index == FGrid->currentIndex();
     const TRGBColor brush = selected ? complement : row;
     const TRGBColor text = selected ? row : complement;
-    painter->fillRect(option.rect, QColor(brush.R, brush.G, brush.B));
-    painter->setPen(QColor(text.R, text.G, text.B));
+    painter->fillRect(option.rect, ToQColor(brush));
+    painter->setPen(ToQColor(text));
     painter->setFont(option.font);
     // One line per cell: a comment's line breaks show as blanks.
     QString display = index.data(Qt::DisplayRole).toString();

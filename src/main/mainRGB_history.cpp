@@ -49,10 +49,10 @@ void TfrmMain::sdgHistorySelectCell(int col, int row, bool&)
 void TfrmMain::sdgHistoryDrawCell(QPainter& painter, int col, int row, const QRect& rect, bool selected)
 {
     const TRGBColor slot = FHistory[std::size_t(row * sdgHistory->ColCount + col)];
-    painter.fillRect(rect, QColor(slot.R, slot.G, slot.B));
+    painter.fillRect(rect, ToQColor(slot));
     if (selected) {
         const TRGBColor mark = ComplementOf(slot);
-        painter.setPen(QColor(mark.R, mark.G, mark.B));
+        painter.setPen(ToQColor(mark));
         painter.drawText(QRect(rect.left() + 5, rect.top() - 2, rect.width(), rect.height() + 2), Qt::AlignLeft | Qt::AlignTop,
             QStringLiteral("+"));
     }

@@ -238,7 +238,7 @@ void TFrozenPicker::MoveTo(QPoint pixel)
     FPixel = pixel;
     const TScreenSample sample = FScreen.SampleAt(pixel, LensSourceSize, OffPictureGrey);
     const QRgb colour = sample.Block.pixel(LensSourceSize.width() / 2, LensSourceSize.height() / 2);
-    const TRGBColor rgb { std::uint8_t(qRed(colour)), std::uint8_t(qGreen(colour)), std::uint8_t(qBlue(colour)) };
+    const TRGBColor rgb = RGBOfQRgb(colour);
     const TRGBColor bar = ComplementOf(rgb);
     ComposeZoom(FLens, sample.Block, { LensZoomSize.width() / 2, LensZoomSize.height() / 2 }, qRgb(bar.R, bar.G, bar.B));
     FLensText = sample.PointerOnScreen ? WebForm(rgb) : QString();
