@@ -31,6 +31,7 @@ TScreenSample FakeDesktop::SampleAroundPointer(QSize size, QRgb outside) const
     if (RefuseReads) {
         sample.Block.fill(outside);
         sample.Refused = true;
+        sample.Read = QRect();
     }
     return sample;
 }

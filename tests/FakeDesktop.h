@@ -45,6 +45,7 @@ public:
         return { PrimaryOrigin, QSize(qRound(Primary.width() * Ratio), qRound(Primary.height() * Ratio)) };
     }
     [[nodiscard]] QRect VirtualDesktop() const override { return { Origin, Screen.size() }; }
+    [[nodiscard]] QRect ScreenPixels() const override { return { Origin, Screen.size() }; }
     [[nodiscard]] QRect WorkAreaNear(const QWidget* widget) const override;
     [[nodiscard]] QRect PrimaryWorkArea() const override
     {

@@ -4,6 +4,7 @@
 // QObject and calls these from its init/cleanup; `w` is the window under test and
 // `errors` the error boxes it would have shown (with CollectErrors).
 
+#include "core/DataPaths.h"
 #include "core/TintoraApplication.h"
 #include "core/global.h"
 #include "main/mainRGB.h"
@@ -35,11 +36,12 @@ protected:
         TintoraApplication::SetErrorSink([this](const QString& text) { errors << text; });
     }
 
-    // A main window as at a first start: no history file, the current colour black until
-    // its start-up makes it white; `store`, if any, is its colour library.
+    // A main window as at a first start: no history file and no settings, the current
+    // colour black until its start-up makes it white; `store`, if any, is its library.
     TfrmMain* NewMainWindow(Desktop& desktop, TdmMain* store = nullptr)
     {
         QFile::remove(HistoryPath());
+        QFile::remove(DataPaths::SettingsFile());
         return RestartMainWindow(desktop, store);
     }
     // The same with the history file the last window left.

@@ -64,7 +64,7 @@ private slots:
     // A drag: the samples follow the pointer from the press on; the release picks.
     void drag()
     {
-        TEyedropper dropper(desktop, QSize(32, 24));
+        TEyedropper dropper(desktop);
         Listen(dropper);
         dropper.Move(); // no press: nothing read
         QVERIFY(said.isEmpty());
@@ -86,7 +86,7 @@ private slots:
     // The block read is the one asked for, centred on the pointer's pixel.
     void sampleBlock()
     {
-        TEyedropper dropper(desktop, QSize(32, 24));
+        TEyedropper dropper(desktop);
         TScreenSample last;
         connect(&dropper, &TEyedropper::Sampled, this, [&](const TScreenSample& sample, TColor) { last = sample; });
         desktop.Pointer = { 100, 50 };
@@ -95,14 +95,14 @@ private slots:
         QCOMPARE(last.Block.size(), QSize(32, 24));
         QCOMPARE(last.Block.pixel(16, 12), desktop.Screen.pixel(100, 50));
         QCOMPARE(last.Block.pixel(0, 0), desktop.Screen.pixel(100 - 16, 50 - 12));
-        QCOMPARE(TEyedropper::ColorOf(last), FromQRgb(desktop.Screen.pixel(100, 50)));
+        QCOMPARE(dropper.ColorOf(last), FromQRgb(desktop.Screen.pixel(100, 50)));
     }
 
     // A display that lets nothing be read: no sample, and the release says so.
     void refusedReads()
     {
         desktop.RefuseReads = true;
-        TEyedropper dropper(desktop, QSize(32, 24));
+        TEyedropper dropper(desktop);
         Listen(dropper);
         dropper.Press();
         dropper.Move();
@@ -127,7 +127,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(bool, shift);
         QFETCH(QPoint, to);
-        TEyedropper dropper(desktop, QSize(32, 24));
+        TEyedropper dropper(desktop);
         Listen(dropper);
         desktop.Pointer = { 100, 50 };
         const QKeyEvent press(QEvent::KeyPress, key, shift ? Qt::ShiftModifier : Qt::NoModifier);
@@ -156,7 +156,7 @@ private slots:
         desktop = FakeDesktop(monitor.size());
         desktop.Live = false;
         desktop.FreezeAnswer.Screen = { Pattern(monitor.size()), monitor };
-        TEyedropper dropper(desktop, QSize(32, 24));
+        TEyedropper dropper(desktop);
         Listen(dropper);
         dropper.Press();
         QVERIFY(!dropper.Dragging()); // nothing is read live
@@ -188,7 +188,7 @@ private slots:
         desktop.Live = false;
         desktop.FreezeAnswer.Error = QStringLiteral("no portal");
         QWidget window;
-        auto* dropper = new TEyedropper(desktop, QSize(32, 24), &window);
+        auto* dropper = new TEyedropper(desktop, &window);
         dropper->StartFrozen();
         QCOMPARE(desktop.FreezeContext, &window);
     }
@@ -198,7 +198,7 @@ private slots:
     {
         desktop.Live = false;
         desktop.FreezeAnswer.Error = QStringLiteral("no portal");
-        TEyedropper dropper(desktop, QSize(32, 24));
+        TEyedropper dropper(desktop);
         Listen(dropper);
         dropper.Press();
         dropper.Release();

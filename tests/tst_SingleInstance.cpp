@@ -206,6 +206,22 @@ private slots:
         QVERIFY(!TSingleInstance::ParseShowRequest("", read));
         QVERIFY(TSingleInstance::ParseShowRequest("show\n", read)); // an older copy's request
         QVERIFY(read.WaylandToken.isEmpty());
+        QVERIFY(!read.Pick);
+    }
+
+    // tintora --pick: the request says so, with what the launcher gave.
+    void pickRequest()
+    {
+        TActivation asked { QStringLiteral("token"), QString(), true };
+        const QByteArray line = TSingleInstance::ShowRequest(asked);
+        QVERIFY(line.startsWith("pick "));
+        TActivation read;
+        QVERIFY(TSingleInstance::ParseShowRequest(line, read));
+        QVERIFY(read.Pick);
+        QCOMPARE(read.WaylandToken, QStringLiteral("token"));
+        QVERIFY(TSingleInstance::ParseShowRequest("pick\n", read));
+        QVERIFY(read.Pick);
+        QVERIFY(!TSingleInstance::ParseShowRequest("picks\n", read));
     }
 
     // A second start on the same display hands over and ends once the running copy

@@ -6,13 +6,16 @@
 #include "FakeDesktop.h"
 #include "MainWindowFixture.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <sys/stat.h>
 
@@ -290,6 +293,125 @@ private slots:
         QCOMPARE(w->edtR->Value(), 255);
         QCOMPARE(CurrentColor.R, 255);
         QCOMPARE(forms.count(), 0);
+    }
+
+    // Esc during a drag gives the pick up: what was shown before comes back, nothing is
+    // stored, and the release after it does nothing.
+    void escapeGivesUpADrag()
+    {
+        Pick(qRgb(1, 2, 3));
+        const QImage zoomBefore = w->ZoomBitmap();
+        desktop.Screen.setPixel(desktop.Pointer - desktop.Origin, qRgb(200, 100, 50));
+        Mouse(QEvent::MouseButtonPress);
+        Mouse(QEvent::MouseMove);
+        CheckShows(Rgb(200, 100, 50), QStringLiteral("#C86432"));
+        QTest::keyClick(w->lblColor, Qt::Key_Escape);
+        QVERIFY(!w->Picking());
+        CheckShows(Rgb(1, 2, 3), QStringLiteral("#010203"));
+        QCOMPARE(w->ZoomBitmap(), zoomBefore);
+        QCOMPARE(w->lblMousePos->text(), QStringLiteral("X:100 ,Y:50 "));
+        Mouse(QEvent::MouseMove); // the button still held: nothing is read any more
+        Mouse(QEvent::MouseButtonRelease);
+        CheckShows(Rgb(1, 2, 3), QStringLiteral("#010203"));
+        QCOMPARE(w->NextSlot(), 1);
+        // The keyboard is the window's again: Esc outside a pick does nothing to it.
+        QVERIFY(QWidget::keyboardGrabber() != w->lblColor);
+    }
+
+    void zoomSteps_data()
+    {
+        QTest::addColumn<int>("wheel"); // in whole steps, positive away from the user
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QSize>("block");
+        QTest::newRow("start") << 0 << 4 << QSize(32, 24);
+        QTest::newRow("in once") << 1 << 8 << QSize(16, 12);
+        QTest::newRow("in twice") << 2 << 16 << QSize(8, 6);
+        QTest::newRow("in past the end") << 5 << 16 << QSize(8, 6);
+        QTest::newRow("out once") << -1 << 2 << QSize(64, 48);
+        QTest::newRow("out past the end") << -3 << 2 << QSize(64, 48);
+    }
+
+    // The wheel during a drag zooms the magnifier: the picture stays 128 x 96, the block
+    // shrinks or grows, the picked pixel stays under the crosshair; the zoom is kept
+    // for the next pick.
+    void zoomSteps()
+    {
+        QFETCH(int, wheel);
+        QFETCH(int, zoom);
+        QFETCH(QSize, block);
+        for (int x = 0; x < 400; ++x)
+            for (int y = 0; y < 300; ++y)
+                desktop.Screen.setPixel(x, y, qRgb(x % 256, y, 9));
+        Mouse(QEvent::MouseButtonPress);
+        Mouse(QEvent::MouseMove);
+        if (wheel != 0) {
+            QWheelEvent event(QPointF(3, 3), w->lblColor->mapToGlobal(QPointF(3, 3)), QPoint(),
+                QPoint(0, 120 * wheel), Qt::LeftButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w->lblColor, &event);
+        }
+        QCOMPARE(w->Eyedropper()->Zoom(), zoom);
+        QCOMPARE(w->Eyedropper()->Block(), block);
+        const QImage& picture = w->ZoomBitmap();
+        QCOMPARE(picture.size(), QSize(128, 96));
+        // The top-left cell shows the block's corner, and the cell below right of the
+        // picked pixel's (which starts at 64, 48 whatever the zoom) its neighbour there.
+        QCOMPARE(picture.pixel(0, 0), qRgb(100 - block.width() / 2, 50 - block.height() / 2, 9));
+        QCOMPARE(picture.pixel(64 + zoom + 1, 48 + zoom + 1), qRgb(101, 51, 9));
+        QCOMPARE(CurrentColor, Rgb(100, 50, 9));
+        Mouse(QEvent::MouseButtonRelease);
+        Mouse(QEvent::MouseButtonPress);
+        QCOMPARE(w->Eyedropper()->Zoom(), zoom); // kept for the next pick
+        Mouse(QEvent::MouseButtonRelease);
+    }
+
+    // 取样大小: 3 x 3 and 5 x 5 pick the rounded mean around the pointer, outline the
+    // square in the magnifier, and are kept for the next start.
+    void sampleSize()
+    {
+        for (int x = 0; x < 400; ++x)
+            for (int y = 0; y < 300; ++y)
+                desktop.Screen.setPixel(x, y, qRgb(x % 256, y, 0));
+        QList<QAction*> sizes = w->mnuSampleSize->actions();
+        QCOMPARE(sizes.size(), 3);
+        QVERIFY(sizes[0]->isChecked());
+        sizes[2]->trigger(); // 5 x 5
+        Pick(qRgb(100, 50, 0)); // the mean of x 98..102 and y 48..52 is the centre here
+        QCOMPARE(CurrentColor, Rgb(100, 50, 0));
+        desktop.Screen.setPixel(102, 52, qRgb(225, 75, 25)); // one corner brighter by 125, 25, 25
+        Pick(desktop.Screen.pixel(100, 50));
+        QCOMPARE(CurrentColor, Rgb(105, 51, 1));
+        // The outline: a pixel left of the square's cells, in the complement.
+        QCOMPARE(w->ZoomBitmap().pixel(64 - 2 * 4 - 1, 48), ToQRgb(ComplementOf(CurrentColor)));
+
+        DeleteMainWindow();
+        RestartMainWindow(desktop);
+        QVERIFY(w->mnuSampleSize->actions()[2]->isChecked());
+        QCOMPARE(w->Eyedropper()->SampleSize(), 5);
+    }
+
+    // Ctrl+C copies the web form, unless a field has a selection of its own; 拾取后复制
+    // copies each pick's web form, and is kept.
+    void copyKeysAndCopyAfterPick()
+    {
+        QApplication::clipboard()->clear();
+        w->edtR->setFocus();
+        w->edtR->deselect();
+        QTest::keyClick(w->edtR, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("#FFFFFF"));
+        w->edtRGB->setFocus();
+        w->edtRGB->setSelection(0, 3);
+        QTest::keyClick(w->edtRGB, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("RGB"));
+
+        QVERIFY(!w->actCopyAfterPick->isChecked());
+        Pick(qRgb(1, 2, 3));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("RGB"));
+        w->actCopyAfterPick->trigger();
+        Pick(qRgb(4, 5, 6));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("#040506"));
+        DeleteMainWindow();
+        RestartMainWindow(desktop);
+        QVERIFY(w->actCopyAfterPick->isChecked());
     }
 
     void pickShowsThePixelAndTheMagnifier()

@@ -68,8 +68,11 @@ QString TSingleInstance::PrivateFolder(const QString& runtimeFolder, const QStri
         return IsPrivateFolder(folder) ? folder : QString();
     };
     // A runtime folder others may enter (a shared /tmp named as one) is not the user's.
-    if (QDir::isAbsolutePath(runtimeFolder) && IsPrivateFolder(runtimeFolder))
-        return made(QDir(runtimeFolder).filePath(QStringLiteral("tintora")));
+    if (QDir::isAbsolutePath(runtimeFolder) && IsPrivateFolder(runtimeFolder)) {
+        if (const QString folder = made(QDir(runtimeFolder).filePath(QStringLiteral("tintora"))); !folder.isEmpty())
+            return folder;
+        // Something else holds the name there (a file of that name): the cache then.
+    }
     if (!QDir::isAbsolutePath(cacheFolder))
         return {};
     // The cache may be shared by several machines (a home on the network): one folder
@@ -116,7 +119,7 @@ QString TSingleInstance::DefaultName()
 
 QByteArray TSingleInstance::ShowRequest(const TActivation& activation)
 {
-    QByteArray line = "show";
+    QByteArray line = activation.Pick ? "pick" : "show";
     if (!activation.WaylandToken.isEmpty() && IsPlainWord(activation.WaylandToken))
         line += " XDG_ACTIVATION_TOKEN=" + activation.WaylandToken.toLatin1();
     if (!activation.StartupId.isEmpty() && IsPlainWord(activation.StartupId))
@@ -127,9 +130,10 @@ QByteArray TSingleInstance::ShowRequest(const TActivation& activation)
 bool TSingleInstance::ParseShowRequest(const QByteArray& line, TActivation& activation)
 {
     const QList<QByteArray> words = line.trimmed().split(' ');
-    if (words.isEmpty() || words.first() != "show")
+    if (words.isEmpty() || (words.first() != "show" && words.first() != "pick"))
         return false;
     activation = {};
+    activation.Pick = words.first() == "pick";
     for (const QByteArray& word : words.mid(1)) {
         const qsizetype equals = word.indexOf('=');
         if (equals <= 0)

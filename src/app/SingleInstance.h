@@ -11,6 +11,7 @@ class QLocalServer;
 struct TActivation {
     QString WaylandToken; // XDG_ACTIVATION_TOKEN
     QString StartupId; // DESKTOP_STARTUP_ID
+    bool Pick = false; // and then start a pick (tintora --pick)
 };
 
 // One running copy per user and display. The first copy holds a lock and listens on a
@@ -47,8 +48,8 @@ public:
     // screen number, made safe for a file name; empty without either.
     [[nodiscard]] static QString DisplayKey(const QString& waylandDisplay, const QString& x11Display);
 
-    // The one-line request a later start sends, and its reading: false for a line that
-    // is not a request.
+    // The one-line request a later start sends ("show", or "pick" to show and pick),
+    // and its reading: false for a line that is not a request.
     [[nodiscard]] static QByteArray ShowRequest(const TActivation& activation);
     [[nodiscard]] static bool ParseShowRequest(const QByteArray& line, TActivation& activation);
 

@@ -1,3 +1,5 @@
+#include "app/CommandLine.h"
+#include "app/OneShotPick.h"
 #include "core/DataPaths.h"
 #include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
@@ -12,7 +14,9 @@
 
 #include <QIcon>
 #include <QStandardPaths>
+#include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -42,12 +46,34 @@ QString PortalAppId()
 
 int main(int argc, char** argv)
 {
+    // The arguments first: --help, --version and a mistake need no display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const TCommandLine command = ParseCommandLine(arguments);
+    switch (command.Action) {
+    case TCommandLine::TAction::Help:
+        std::fputs(HelpText().toUtf8().constData(), stdout);
+        return 0;
+    case TCommandLine::TAction::Version:
+        std::fputs("tintora " TINTORA_VERSION "\n", stdout);
+        return 0;
+    case TCommandLine::TAction::Error:
+        std::fputs(QStringLiteral("tintora: %1\n%2").arg(command.Error, QStringLiteral("tintora --help\n")).toUtf8().constData(), stderr);
+        return ExitFailed;
+    default:
+        break;
+    }
+    // Qt keeps only its own options; ours are read above.
+    int qtArgc = 1;
+
     // What the launcher gave this start to raise a window, taken before Qt takes it for
     // itself (its X11 platform removes DESKTOP_STARTUP_ID at start); a second start hands
     // it over with its request.
-    const TActivation activation { qEnvironmentVariable("XDG_ACTIVATION_TOKEN"), qEnvironmentVariable("DESKTOP_STARTUP_ID") };
+    TActivation activation { qEnvironmentVariable("XDG_ACTIVATION_TOKEN"), qEnvironmentVariable("DESKTOP_STARTUP_ID") };
+    activation.Pick = command.Action == TCommandLine::TAction::Pick;
     FontWarmup fonts;
-    TintoraApplication app(argc, argv);
+    TintoraApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintora"));
     QGuiApplication::setDesktopFileName(QStringLiteral(TINTORA_ID));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -56,8 +82,18 @@ int main(int argc, char** argv)
     // program shows a generic one otherwise).
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tintora.png")));
 
-    // A second start (a second click on the launcher) brings the running copy's window
-    // back, also from the tray, and ends here.
+    // A pick that prints: on its own, nothing else of the program takes part.
+    if (command.Action == TCommandLine::TAction::PrintPick) {
+        fonts.Wait();
+        TintoraApplication::UseProgramFont();
+        const std::unique_ptr<Desktop> desktop = CreateDesktop(PortalAppId());
+        const int picked = RunOneShotPick(*desktop, command.Format);
+        FinishPendingScreenshots(5000);
+        return picked;
+    }
+
+    // A second start (a second click on the launcher, or tintora --pick) brings the
+    // running copy's window back, also from the tray, and ends here.
     TSingleInstance instance;
     if (instance.HandOverToRunningCopy(activation))
         return 0;
@@ -83,8 +119,12 @@ int main(int argc, char** argv)
     QObject::connect(&instance, &TSingleInstance::ShowRequested, frmMain, [frmMain](const TActivation& request) {
         WindowSystem::UseActivation(frmMain, request.WaylandToken, request.StartupId);
         frmMain->RestoreFromTray();
+        if (request.Pick)
+            frmMain->StartPick();
     });
     frmMain->show();
+    if (activation.Pick)
+        QTimer::singleShot(0, frmMain, &TfrmMain::StartPick);
     const int result = app.exec();
     DestroyApplicationWindows(Windows);
     // A screenshot asked for just before the end is still removed when it arrives.

@@ -60,6 +60,25 @@ QString DelphiForm(TRGBColor c)
     return text;
 }
 
+std::span<const TTextForm> TextForms()
+{
+    static constexpr TTextForm forms[] = {
+        { "web", "网页", WebForm },
+        { "rgb", "RGB", RGBForm },
+        { "delphi", "Delphi", DelphiForm },
+    };
+    return forms;
+}
+
+const TTextForm* FindTextForm(QStringView name)
+{
+    for (const TTextForm& form : TextForms()) {
+        if (name == QLatin1String(form.Name))
+            return &form;
+    }
+    return nullptr;
+}
+
 std::uint8_t WebSafeChannel(std::uint8_t channel) { return std::uint8_t(std::nearbyint(channel / 51.0) * 51); }
 
 TRGBColor WebSafe(TRGBColor c) { return { WebSafeChannel(c.R), WebSafeChannel(c.G), WebSafeChannel(c.B) }; }

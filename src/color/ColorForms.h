@@ -5,10 +5,24 @@
 #include "color/Color.h"
 
 #include <QString>
+#include <QStringView>
+
+#include <span>
 
 [[nodiscard]] QString WebForm(TRGBColor c); // "#FF8000"
 [[nodiscard]] QString RGBForm(TRGBColor c); // "RGB(255,128,0)"
 [[nodiscard]] QString DelphiForm(TRGBColor c); // "$000080FF": the colour value, blue first
+
+// Every text form by name, in the order menus list them: the one table the command line,
+// the menus and the tests read.
+struct TTextForm {
+    const char* Name; // as the command line takes it: "web"
+    const char* Title; // as a menu shows it
+    QString (*Make)(TRGBColor);
+};
+[[nodiscard]] std::span<const TTextForm> TextForms();
+// The form of that name, or none.
+[[nodiscard]] const TTextForm* FindTextForm(QStringView name);
 
 // Nearest multiple of 51. 51 is odd, so a channel never sits halfway between two.
 [[nodiscard]] std::uint8_t WebSafeChannel(std::uint8_t channel);

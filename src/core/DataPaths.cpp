@@ -52,6 +52,13 @@ QString DataPaths::HistoryFile()
     return QDir(folder).filePath(QStringLiteral("HisColors.dat"));
 }
 
+QString DataPaths::SettingsFile()
+{
+    if (Portable())
+        return ProgramFile(QStringLiteral("tintora.ini"));
+    return QDir(UserFolder("XDG_CONFIG_HOME", QStringLiteral(".config"))).filePath(QStringLiteral("tintora.ini"));
+}
+
 QString DataPaths::StoreFile()
 {
     if (Portable())

@@ -22,6 +22,9 @@ inline constexpr const char* PortableMarker = "tintora.portable";
 // $XDG_CACHE_HOME, else ~/.cache (not made here).
 [[nodiscard]] QString CacheFolder();
 [[nodiscard]] QString HistoryFile();
+// The settings kept between runs (an INI file): beside a portable copy, else in the
+// user's config folder ($XDG_CONFIG_HOME/tintora/tintora.ini).
+[[nodiscard]] QString SettingsFile();
 // Relative (to the working directory) when portable.
 [[nodiscard]] QString StoreFile();
 // Installed: gives the user a library of their own, a copy of the shipped empty one,

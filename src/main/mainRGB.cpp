@@ -74,8 +74,8 @@ TfrmMain::TfrmMain(Desktop& desktop, QWidget* parent)
     if (!desktop.KeepsWindowPlaces())
         setAttribute(Qt::WA_TranslucentBackground);
     SetClientSize(QSize(364, 259));
-    BuildControls();
     BuildEyedropper();
+    BuildControls();
     FormCreate();
 }
 

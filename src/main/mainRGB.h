@@ -83,6 +83,8 @@ public:
     QAction* aHide = nullptr;
     QAction* aExit = nullptr;
     QAction* actStayOnTop = nullptr;
+    QMenu* mnuSampleSize = nullptr; // 取样大小: 1 x 1, 3 x 3, 5 x 5
+    QAction* actCopyAfterPick = nullptr; // 拾取后复制
     QMenu* bsSkinPopupMenu1 = nullptr; // the tray icon's menu
     TbsSkinColorDialog* cdlgSelect = nullptr; // 高级调色板
     TbsTrayIcon* bsTrayIcon1 = nullptr;
@@ -126,11 +128,12 @@ public:
     void pnlColorMouseDown();
     void pnlColorMouseMove();
     void pnlColorMouseUp();
-    // During a pick the arrow keys move the pointer one device pixel (Shift: ten).
-    bool NudgePointer(const QKeyEvent& key);
     // Where the screen cannot be read live (a Wayland session), a click on the swatch
     // freezes the screen and the pick is made in a full-screen view of the picture.
     void StartFrozenPick();
+    // A pick started from outside (tintora --pick): live where the screen is read live,
+    // the frozen view elsewhere; shown and stored as a drag's.
+    void StartPick();
     [[nodiscard]] TFrozenPicker* FrozenPicker() const;
     [[nodiscard]] TEyedropper* Eyedropper() const { return FEyedropper; }
 
@@ -198,6 +201,8 @@ private:
     TColor FPickedColor = 0;
     QPoint FCursorPos { 0, 0 };
     TEyedropper* FEyedropper = nullptr;
+    bool FKeyboardGrabbed = false; // the swatch holds the keyboard for a drag
+    int FWheel = 0; // wheel turned short of a whole zoom step
     bool FFreezing = false; // a frozen screen was asked for the ruler and has not come yet
     bool FSteppedAside = false; // mapped but drawn empty (see StepAside)
     // What the window showed before a pick, for the way back when it is given up.

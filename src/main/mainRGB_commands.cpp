@@ -3,20 +3,25 @@
 #include "about/About.h"
 #include "core/Guarded.h"
 #include "core/MessageBox.h"
+#include "core/Settings.h"
 #include "controls/ModalKeeper.h"
+#include "controls/bsSkinTrackEdit.h"
 #include "controls/bsTrayIcon.h"
 #include "main/mainRGB.h"
 #include "measure/Display.h"
 #include "palette/ColorDialogs.h"
+#include "pick/Sampling.h"
 #include "platform/Desktop.h"
 #include "reference/ColorPanel.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 
@@ -87,9 +92,35 @@ void TfrmMain::BuildCommands()
         SystemMenu()->setToolTipsVisible(true);
     }
 
+    // The eyedropper's choices, kept between runs.
+    mnuSampleSize = new QMenu(QStringLiteral("取样大小"), this);
+    mnuSampleSize->setObjectName(QStringLiteral("mnuSampleSize"));
+    auto* sizes = new QActionGroup(this);
+    for (const int size : SampleSizes) {
+        QAction* item = mnuSampleSize->addAction(QStringLiteral("%1 × %1").arg(size));
+        item->setCheckable(true);
+        item->setChecked(size == FEyedropper->SampleSize());
+        sizes->addAction(item);
+        connect(item, &QAction::triggered, this, [this, size] {
+            FEyedropper->SetSampleSize(size);
+            Settings::SetSampleSize(size);
+        });
+    }
+    actCopyAfterPick = MakeAction(this, "actCopyAfterPick", QStringLiteral("拾取后复制"));
+    actCopyAfterPick->setCheckable(true);
+    actCopyAfterPick->setChecked(Settings::CopyAfterPick());
+    connect(actCopyAfterPick, &QAction::triggered, this, [](bool on) { Settings::SetCopyAfterPick(on); });
+
     auto* N8 = new QAction(this);
     N8->setSeparator(true);
-    AddSystemMenuItems({ actStayOnTop, N8 });
+    AddSystemMenuItems({ actStayOnTop, mnuSampleSize->menuAction(), actCopyAfterPick, N8 });
+
+    // Ctrl+C anywhere in the window copies the web form, as its 复制 does; a field with
+    // text selected copies that instead (see eventFilter).
+    auto* copy = new QShortcut(QKeySequence::Copy, this);
+    connect(copy, &QShortcut::activated, this, [this] { CopyForm(edtHC); });
+    for (QLineEdit* field : { static_cast<QLineEdit*>(edtR), static_cast<QLineEdit*>(edtG), static_cast<QLineEdit*>(edtB), edtHC, edtRGB, edtDelphi })
+        field->installEventFilter(this);
 
     bsTrayIcon1 = new TbsTrayIcon(this);
     bsTrayIcon1->setObjectName(QStringLiteral("bsTrayIcon1"));

@@ -6,17 +6,23 @@
 
 #include "controls/PaintBox.h"
 #include "core/MessageBox.h"
+#include "core/Settings.h"
 #include "pick/Eyedropper.h"
 #include "pick/Magnifier.h"
+#include "pick/Sampling.h"
 #include "platform/FrozenScreen.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QWheelEvent>
 
 void TfrmMain::BuildEyedropper()
 {
-    FEyedropper = new TEyedropper(FDesktop, ZoomSourceSize, this);
+    FEyedropper = new TEyedropper(FDesktop, this);
+    FEyedropper->SetSampleSize(Settings::SampleSize());
+    connect(FEyedropper, &TEyedropper::ZoomChanged, this, [this] { FZoomSrcSize = FEyedropper->Block(); });
     connect(FEyedropper, &TEyedropper::Started, this, [this] {
         FBeforePick = { ToTColor(CurrentColor), FZoomBmp, lblMousePos->text() };
     });
@@ -28,6 +34,15 @@ void TfrmMain::BuildEyedropper()
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // Ctrl+C in a field with nothing selected is the window's (the web form's copy);
+    // a field keeps it only to copy its own selection.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (field && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) && !field->hasSelectedText()) {
+            event->ignore();
+            return true;
+        }
+    }
     if (watched == lblColor) {
         // The press gives the swatch an implicit pointer grab: the moves and the release
         // reach it wherever the pointer goes, over other windows too.
@@ -43,8 +58,19 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
             pnlColorMouseUp();
             return true;
         case QEvent::KeyPress:
-            if (NudgePointer(*static_cast<QKeyEvent*>(event)))
+            if (FEyedropper->Key(*static_cast<QKeyEvent*>(event)))
                 return true;
+            break;
+        case QEvent::Wheel:
+            // While picking the wheel zooms the magnifier (away from the user: in).
+            if (FEyedropper->Dragging()) {
+                FWheel += static_cast<QWheelEvent*>(event)->angleDelta().y();
+                const int steps = FWheel / QWheelEvent::DefaultDeltasPerStep;
+                FWheel -= steps * QWheelEvent::DefaultDeltasPerStep;
+                if (steps != 0)
+                    FEyedropper->ZoomBy(steps);
+                return true;
+            }
             break;
         default:
             break;
@@ -59,26 +85,27 @@ void TfrmMain::pnlColorMouseDown()
     if (FFreezing)
         return;
     FEyedropper->Press();
-    // The arrow keys nudge the pointer while the button is held.
-    if (FEyedropper->Dragging())
+    // The arrow keys nudge the pointer and Esc gives up while the button is held.
+    if (FEyedropper->Dragging() && !FKeyboardGrabbed) {
         lblColor->grabKeyboard();
+        FKeyboardGrabbed = true;
+    }
 }
 
 void TfrmMain::pnlColorMouseMove() { FEyedropper->Move(); }
 
-bool TfrmMain::NudgePointer(const QKeyEvent& key) { return FEyedropper->Nudge(key); }
-
-void TfrmMain::pnlColorMouseUp()
-{
-    if (FEyedropper->Dragging())
-        lblColor->releaseKeyboard();
-    FEyedropper->Release();
-}
+void TfrmMain::pnlColorMouseUp() { FEyedropper->Release(); }
 
 void TfrmMain::StartFrozenPick()
 {
     if (!FFreezing)
         FEyedropper->StartFrozen();
+}
+
+void TfrmMain::StartPick()
+{
+    if (!FFreezing)
+        FEyedropper->StartPick();
 }
 
 bool TfrmMain::Picking() const { return FEyedropper->Dragging(); }
@@ -94,16 +121,24 @@ void TfrmMain::ShowSample(const TScreenSample& sample, TColor colour)
     TakeColor();
     UpdateViews();
 
-    const TRGBColor bar = ComplementOf(CurrentColor);
-    ComposeZoom(FZoomBmp, sample.Block, FZoomCenter, ToQRgb(bar));
+    const QRgb bar = ToQRgb(ComplementOf(CurrentColor));
+    const int zoom = FEyedropper->Zoom();
+    ComposeZoom(FZoomBmp, sample.Block, FZoomCenter + CrosshairAt(zoom) - CrosshairAt(StartZoom), bar);
+    OutlineSample(FZoomBmp, zoom, FEyedropper->SampleSize(), bar);
     pbCaptureScreen->update();
 }
 
 void TfrmMain::PickFinished(TEyedropper::TOutcome outcome)
 {
+    if (FKeyboardGrabbed) {
+        lblColor->releaseKeyboard();
+        FKeyboardGrabbed = false;
+    }
     switch (outcome) {
     case TEyedropper::TOutcome::Picked:
         PushHistory();
+        if (actCopyAfterPick->isChecked())
+            CopyForm(edtHC);
         break;
     case TEyedropper::TOutcome::Unreadable:
         // Nothing was read, so nothing is stored.

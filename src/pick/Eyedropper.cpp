@@ -1,9 +1,16 @@
 #include "pick/Eyedropper.h"
 
+#include "color/ColorForms.h"
 #include "pick/FrozenPicker.h"
+#include "pick/LiveLens.h"
+#include "pick/Magnifier.h"
+#include "pick/Sampling.h"
 #include "platform/Desktop.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QRectF>
 #include <QWidget>
 
@@ -14,23 +21,124 @@ constexpr QRgb OffScreenGrey = 0xFF808080;
 
 } // namespace
 
-TEyedropper::TEyedropper(Desktop& desktop, QSize block, QWidget* window)
+TEyedropper::TEyedropper(Desktop& desktop, QWidget* window)
     : QObject(window)
     , FDesktop(desktop)
-    , FBlock(block)
     , FWindow(window)
+    , FZoom(StartZoom)
 {
 }
 
-TEyedropper::~TEyedropper() { delete FFrozenPicker; }
+QSize TEyedropper::Block() const { return BlockForZoom(FZoom); }
+
+void TEyedropper::ZoomBy(int steps)
+{
+    const int zoom = NextZoom(FZoom, steps);
+    if (zoom == FZoom)
+        return;
+    FZoom = zoom;
+    emit ZoomChanged(FZoom);
+    // The same position read again at the new zoom.
+    if (FFrozenPicker)
+        FFrozenPicker->SetLensBlock(Block());
+    else if (FLens)
+        LiveMove();
+    else if (FDragging)
+        Move();
+}
+
+void TEyedropper::SetSampleSize(int size)
+{
+    FSampleSize = ValidSampleSize(size);
+    if (FFrozenPicker)
+        FFrozenPicker->SetSampleSize(FSampleSize);
+    else if (FLens)
+        LiveMove();
+    else if (FDragging)
+        Move();
+}
+
+TEyedropper::~TEyedropper()
+{
+    delete FFrozenPicker;
+    delete FLens;
+}
 
 TFrozenPicker* TEyedropper::FrozenPicker() const { return FFrozenPicker; }
 
-TColor TEyedropper::ColorOf(const TScreenSample& sample)
+TLiveLens* TEyedropper::LiveLens() const { return FLens; }
+
+void TEyedropper::StartPick()
+{
+    if (FDesktop.ReadsLive())
+        StartLive();
+    else
+        StartFrozen();
+}
+
+void TEyedropper::StartLive()
+{
+    if (FDragging || FFreezing || FFrozenPicker || FLens)
+        return;
+    FLens = new TLiveLens;
+    connect(FLens, &TLiveLens::PointerMoved, this, &TEyedropper::LiveMove);
+    connect(FLens, &TLiveLens::Nudged, this, [this](QPoint delta) {
+        FDesktop.MovePointerBy(delta);
+        LiveMove();
+    });
+    connect(FLens, &TLiveLens::ZoomRequested, this, &TEyedropper::ZoomBy);
+    connect(FLens, &TLiveLens::Picked, this, [this] { LiveEnded(TOutcome::Picked); });
+    connect(FLens, &TLiveLens::GivenUp, this, [this] { LiveEnded(TOutcome::GivenUp); });
+    emit Started();
+    if (!FLens->Start()) {
+        // Another program holds the pointer or keyboard (a menu, a screen locker).
+        LiveEnded(TOutcome::GivenUp);
+        return;
+    }
+    LiveMove();
+}
+
+void TEyedropper::LiveMove()
+{
+    if (!FLens)
+        return;
+    const TScreenSample sample = FDesktop.SampleAroundPointer(Block(), OffScreenGrey);
+    if (sample.Refused) {
+        LiveEnded(TOutcome::Unreadable);
+        return;
+    }
+    const TColor colour = ColorOf(sample);
+    QImage picture(TLiveLens::PictureSize, QImage::Format_RGB32);
+    const QRgb bar = ToQRgb(ComplementOf(FromTColor(colour)));
+    ComposeZoom(picture, sample.Block, CrosshairAt(FZoom), bar);
+    OutlineSample(picture, FZoom, FSampleSize, bar);
+    const QPoint pointer = QCursor::pos();
+    const QScreen* screen = QGuiApplication::screenAt(pointer);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    const QRect area = screen ? screen->geometry() : QRect(QPoint(0, 0), QSize(1 << 20, 1 << 20));
+    FLens->Show(picture, colour == InvalidColor ? QString() : WebForm(FromTColor(colour)), pointer, QSizeF(Block()) / ratio, area);
+    emit Sampled(sample, colour);
+}
+
+void TEyedropper::LiveEnded(TOutcome outcome)
+{
+    if (!FLens)
+        return;
+    if (outcome == TOutcome::Picked)
+        LiveMove(); // the pixel under the click
+    FLens->deleteLater();
+    FLens->hide();
+    FLens = nullptr;
+    emit Finished(outcome);
+}
+
+TColor TEyedropper::ColorOf(const TScreenSample& sample) const
 {
     if (!sample.PointerOnScreen)
         return InvalidColor;
-    return FromQRgb(sample.Block.pixel(sample.Block.width() / 2, sample.Block.height() / 2));
+    return SampleColor(sample.Block, sample.Read, FSampleSize);
 }
 
 void TEyedropper::Press()
@@ -50,7 +158,7 @@ void TEyedropper::Move()
         return;
     // The pointer and the block around it at one instant; the picked pixel is the
     // block's centre. All in device pixels, the numbers a screenshot has.
-    const TScreenSample sample = FDesktop.SampleAroundPointer(FBlock, OffScreenGrey);
+    const TScreenSample sample = FDesktop.SampleAroundPointer(Block(), OffScreenGrey);
     if (sample.Refused) {
         // Nothing on the screen can be read here: keep what is shown, say so at the end.
         FReadRefused = true;
@@ -84,6 +192,37 @@ bool TEyedropper::Nudge(const QKeyEvent& key)
     FDesktop.MovePointerBy(delta);
     Move();
     return true;
+}
+
+bool TEyedropper::Key(const QKeyEvent& key)
+{
+    if (!FDragging)
+        return false;
+    if (key.key() == Qt::Key_Escape) {
+        GiveUp();
+        return true;
+    }
+    return Nudge(key);
+}
+
+void TEyedropper::GiveUp()
+{
+    if (FLens) {
+        LiveEnded(TOutcome::GivenUp);
+        return;
+    }
+    if (FLens) {
+        LiveEnded(TOutcome::GivenUp);
+        return;
+    }
+    if (FFrozenPicker) {
+        FFrozenPicker->Cancel();
+        return;
+    }
+    if (!FDragging)
+        return;
+    FDragging = false;
+    emit Finished(TOutcome::GivenUp);
 }
 
 void TEyedropper::Release()
@@ -121,8 +260,11 @@ void TEyedropper::FrozenScreenReady(const TFrozenScreen& screen)
 {
     emit Started();
     FFrozenPicker = new TFrozenPicker(screen, this);
+    FFrozenPicker->SetLensBlock(Block());
+    FFrozenPicker->SetSampleSize(FSampleSize);
+    connect(FFrozenPicker, &TFrozenPicker::ZoomRequested, this, &TEyedropper::ZoomBy);
     connect(FFrozenPicker, &TFrozenPicker::Moved, this, [this](QPoint pixel) {
-        const TScreenSample sample = FFrozenPicker->Screen().SampleAt(pixel, FBlock, OffScreenGrey);
+        const TScreenSample sample = FFrozenPicker->Screen().SampleAt(pixel, Block(), OffScreenGrey);
         emit Sampled(sample, ColorOf(sample));
     });
     connect(FFrozenPicker, &TFrozenPicker::Picked, this, [this] { FrozenPickEnded(TOutcome::Picked); });

@@ -11,6 +11,7 @@ class Desktop;
 class QKeyEvent;
 class QWidget;
 class TFrozenPicker;
+class TLiveLens;
 struct TFrozenScreen;
 struct TScreenSample;
 
@@ -30,9 +31,9 @@ public:
         Unreadable, // the display let nothing be read: nothing was picked
     };
 
-    // `block`: the size of the screen block read around the pointer. `window`: the
-    // owner, to which the desktop attaches its questions about the frozen screen.
-    TEyedropper(Desktop& desktop, QSize block, QWidget* window = nullptr);
+    // `window`: the owner, to which the desktop attaches its questions about the frozen
+    // screen.
+    explicit TEyedropper(Desktop& desktop, QWidget* window = nullptr);
     ~TEyedropper() override;
 
     // The pointer on the swatch: pressed, moved while pressed, released.
@@ -42,21 +43,40 @@ public:
     // During a drag the arrow keys move the pointer one device pixel (Shift: ten);
     // false for any other key.
     bool Nudge(const QKeyEvent& key);
+    // A key during a drag: the arrows nudge, Esc gives up; false for a key not taken.
+    bool Key(const QKeyEvent& key);
+    // Gives up the pick under way: nothing is picked, what was shown comes back.
+    void GiveUp();
     // The pick in the frozen view, at once (as the click on the swatch does where the
     // screen is not read live).
     void StartFrozen();
+    // A pick started from outside the window (tintora --pick): the live mode where the
+    // screen is read live, the frozen view elsewhere.
+    void StartPick();
+    // The live mode: the pointer is free, a lens follows it (TLiveLens), a click or Enter
+    // picks, Esc or the right button gives up.
+    void StartLive();
 
     // A drag is under way (the pointer pressed on the swatch, the screen read live).
     [[nodiscard]] bool Dragging() const { return FDragging; }
     // The frozen screen was asked for and has not come yet.
     [[nodiscard]] bool Freezing() const { return FFreezing; }
+    // The live mode's lens while it is up; empty otherwise.
+    [[nodiscard]] TLiveLens* LiveLens() const;
     // The frozen view while it is up; empty otherwise.
     [[nodiscard]] TFrozenPicker* FrozenPicker() const;
-    [[nodiscard]] QSize Block() const { return FBlock; }
+    // The magnifier's zoom (2, 4, 8 or 16; kept from pick to pick) and the screen block
+    // read around the pointer at it. The wheel steps it during a pick.
+    [[nodiscard]] int Zoom() const { return FZoom; }
+    [[nodiscard]] QSize Block() const;
+    void ZoomBy(int steps);
+    // Pixels square that make the picked colour: 1, 3 or 5 (their rounded mean).
+    [[nodiscard]] int SampleSize() const { return FSampleSize; }
+    void SetSampleSize(int size);
 
-    // The colour a sample picks: its centre pixel, InvalidColor when the pointer is on
-    // no screen.
-    [[nodiscard]] static TColor ColorOf(const TScreenSample& sample);
+    // The colour a sample picks: its centre pixel, or the mean of the sample size's
+    // square around it; InvalidColor when the pointer is on no screen.
+    [[nodiscard]] TColor ColorOf(const TScreenSample& sample) const;
 
 signals:
     // A pick begins; its samples follow.
@@ -66,17 +86,23 @@ signals:
     void Finished(TOutcome outcome);
     // The frozen screen could not be had; the message says why, for the user.
     void Failed(const QString& message);
+    // The zoom changed; the next sample is read at it.
+    void ZoomChanged(int zoom);
 
 private:
     void FrozenScreenReady(const TFrozenScreen& screen);
+    void LiveMove();
+    void LiveEnded(TOutcome outcome);
     void FrozenPickEnded(TOutcome outcome);
 
     Desktop& FDesktop;
-    QSize FBlock;
     QWidget* FWindow;
+    int FZoom;
+    int FSampleSize = 1;
     bool FDragging = false;
     bool FReadRefused = false; // this drag met a display that refuses every read
     bool FClickPending = false; // a press on the swatch that a release makes a click
     bool FFreezing = false;
     QPointer<TFrozenPicker> FFrozenPicker;
+    QPointer<TLiveLens> FLens;
 };

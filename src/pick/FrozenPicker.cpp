@@ -4,12 +4,14 @@
 #include "controls/ExactPointer.h"
 #include "color/ColorForms.h"
 #include "pick/Magnifier.h"
+#include "pick/Sampling.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <utility>
@@ -162,6 +164,15 @@ void TFrozenView::keyPressEvent(QKeyEvent* event)
     }
 }
 
+void TFrozenView::wheelEvent(QWheelEvent* event)
+{
+    FWheel += event->angleDelta().y();
+    const int steps = FWheel / QWheelEvent::DefaultDeltasPerStep;
+    FWheel -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0)
+        emit FPicker.ZoomRequested(steps);
+}
+
 TFrozenPicker::TFrozenPicker(TFrozenScreen screen, QObject* parent)
     : QObject(parent)
     , FScreen(std::move(screen))
@@ -236,16 +247,32 @@ void TFrozenPicker::MoveTo(QPoint pixel)
 {
     const QPoint before = FPixel;
     FPixel = pixel;
-    const TScreenSample sample = FScreen.SampleAt(pixel, LensSourceSize, OffPictureGrey);
-    const QRgb colour = sample.Block.pixel(LensSourceSize.width() / 2, LensSourceSize.height() / 2);
-    const TRGBColor rgb = RGBOfQRgb(colour);
-    const TRGBColor bar = ComplementOf(rgb);
-    ComposeZoom(FLens, sample.Block, { LensZoomSize.width() / 2, LensZoomSize.height() / 2 }, qRgb(bar.R, bar.G, bar.B));
-    FLensText = sample.PointerOnScreen ? WebForm(rgb) : QString();
+    const TScreenSample sample = FScreen.SampleAt(pixel, FLensBlock, OffPictureGrey);
+    const TColor colour = sample.PointerOnScreen ? SampleColor(sample.Block, sample.Read, FSampleSize) : InvalidColor;
+    const TRGBColor rgb = FromTColor(colour);
+    const QRgb bar = ToQRgb(ComplementOf(rgb));
+    const int zoom = LensZoomSize.width() / FLensBlock.width();
+    ComposeZoom(FLens, sample.Block, CrosshairAt(zoom), bar);
+    OutlineSample(FLens, zoom, FSampleSize, bar);
+    FLensText = colour != InvalidColor ? WebForm(rgb) : QString();
     for (const auto& view : FViews)
         if (view)
             view->PickMoved(before);
     emit Moved(pixel);
+}
+
+void TFrozenPicker::SetLensBlock(QSize block)
+{
+    FLensBlock = block;
+    if (FScreen.Image.rect().contains(FPixel))
+        MoveTo(FPixel);
+}
+
+void TFrozenPicker::SetSampleSize(int size)
+{
+    FSampleSize = ValidSampleSize(size);
+    if (FScreen.Image.rect().contains(FPixel))
+        MoveTo(FPixel);
 }
 
 void TFrozenPicker::Pick()

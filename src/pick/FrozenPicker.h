@@ -33,6 +33,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     [[nodiscard]] QPointF LocalCentre(QPoint pixel) const;
@@ -41,6 +42,7 @@ private:
     TExactPointer* FPointer = nullptr;
     QRect FArea;
     QRect FPixels; // the part of the picture this view shows
+    int FWheel = 0; // wheel turned short of a whole step
 };
 
 // The eyedropper over a frozen screen: the picture shown full screen on every monitor,
@@ -56,7 +58,11 @@ public:
     ~TFrozenPicker() override;
 
     static constexpr QSize LensZoomSize { 128, 96 };
-    static constexpr QSize LensSourceSize { 32, 24 };
+
+    // The block the lens enlarges (its zoom) and the pixels square its colour is the
+    // mean of; both take effect at once.
+    void SetLensBlock(QSize block);
+    void SetSampleSize(int size);
 
     // One full-screen view on each monitor, the pick starting at `start` (logical).
     void Show(QPointF start);
@@ -77,6 +83,8 @@ signals:
     void Moved(QPoint pixel);
     void Picked(QPoint pixel);
     void Cancelled();
+    // The wheel over the view: zoom in (positive steps) or out.
+    void ZoomRequested(int steps);
 
 private:
     void MoveTo(QPoint pixel);
@@ -86,6 +94,8 @@ private:
     QList<QPointer<TFrozenView>> FViews;
     QPoint FPixel { -1, -1 };
     QPointF FPointer { -1e9, -1e9 };
+    QSize FLensBlock { 32, 24 };
+    int FSampleSize = 1;
     QImage FLens;
     QString FLensText;
     bool FDone = false;

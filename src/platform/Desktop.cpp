@@ -15,6 +15,7 @@ TScreenSample Desktop::SampleAroundPointer(QSize size, QRgb outside) const
     sample.Pointer = PointerPos();
     const QRect area(sample.Pointer - QPoint(size.width() / 2, size.height() / 2), size);
     sample.Block = CopyBlock(area, outside);
+    sample.Read = area.intersected(ScreenPixels()).translated(-area.topLeft());
     sample.PointerOnScreen = PixelAt(sample.Pointer) != InvalidColor;
     return sample;
 }

@@ -74,6 +74,9 @@ public:
     // window hidden is really gone from the screen).
     virtual void Flush() const { }
 
+    // The device pixels a live read can reach: the whole virtual desktop.
+    [[nodiscard]] virtual QRect ScreenPixels() const { return ToPrimaryPixels(VirtualDesktop()); }
+
     // The primary monitor in logical pixels, for placing windows on it.
     [[nodiscard]] virtual QRect PrimaryScreen() const = 0;
     [[nodiscard]] QSize PrimaryScreenSize() const { return PrimaryScreen().size(); }

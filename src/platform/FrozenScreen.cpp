@@ -87,7 +87,9 @@ TScreenSample TFrozenScreen::SampleAt(QPoint pixel, QSize size, QRgb outside) co
     TScreenSample sample;
     sample.Pointer = OutputPixelAt(pixel);
     sample.PointerOnScreen = Image.rect().contains(pixel);
-    sample.Block = ImageBlock(Image, QRect(pixel - QPoint(size.width() / 2, size.height() / 2), size), outside);
+    const QRect area(pixel - QPoint(size.width() / 2, size.height() / 2), size);
+    sample.Block = ImageBlock(Image, area, outside);
+    sample.Read = area.intersected(Image.rect()).translated(-area.topLeft());
     return sample;
 }
 

@@ -19,6 +19,7 @@ struct TScreenSample {
     // spot; what lies outside every screen is the fill colour.
     QImage Block;
     bool PointerOnScreen = true; // the pointer's own pixel is a screen pixel
+    QRect Read; // the part of Block that holds screen pixels, in the block's coordinates
     bool Refused = false; // the display would not let the screen be read at all
 };
 

@@ -89,6 +89,7 @@ public:
         sample.Block.fill(outside);
         const QRect inside = area.intersected(RootRect());
         sample.PointerOnScreen = RootRect().contains(sample.Pointer);
+        sample.Read = inside.translated(-area.topLeft());
         if (inside.isEmpty())
             return sample;
         XImage* image = XGetImage(
@@ -98,6 +99,7 @@ public:
             // read the screen (rootless XWayland).
             sample.Refused = true;
             sample.PointerOnScreen = false;
+            sample.Read = QRect();
             return sample;
         }
         Convert(image, sample.Block, inside.topLeft() - area.topLeft(), inside.size());
@@ -192,6 +194,7 @@ public:
         return primary.isNull() ? RootRect() : primary;
     }
     QRect VirtualDesktop() const override { return QtScreenGeometry::VirtualDesktop(); }
+    QRect ScreenPixels() const override { return RootRect(); }
     QRect WorkAreaNear(const QWidget* widget) const override { return QtScreenGeometry::WorkAreaNear(widget); }
 
 private:

@@ -1,0 +1,98 @@
+#include "app/CommandLine.h"
+
+#include "color/ColorForms.h"
+
+namespace {
+
+QString FormNames()
+{
+    QStringList names;
+    for (const TTextForm& form : TextForms())
+        names << QLatin1String(form.Name);
+    return names.join(QLatin1String(", "));
+}
+
+TCommandLine Refused(const QString& why)
+{
+    TCommandLine line;
+    line.Action = TCommandLine::TAction::Error;
+    line.Error = why;
+    return line;
+}
+
+} // namespace
+
+TCommandLine ParseCommandLine(const QStringList& arguments)
+{
+    bool pick = false;
+    bool print = false;
+    bool help = false;
+    bool version = false;
+    QString format;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--pick"))
+            pick = true;
+        else if (argument == QLatin1String("--print"))
+            print = true;
+        else if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+            help = true;
+        else if (argument == QLatin1String("--version"))
+            version = true;
+        else if (argument == QLatin1String("--format") || argument.startsWith(QLatin1String("--format="))) {
+            if (!format.isNull())
+                return Refused(QStringLiteral("--format 只能给一次 (--format given twice)"));
+            if (argument.startsWith(QLatin1String("--format=")))
+                format = argument.mid(9);
+            else if (i + 1 < arguments.size())
+                format = arguments[++i];
+            else
+                format = QLatin1String("");
+            if (format.isEmpty())
+                return Refused(QStringLiteral("--format 缺少格式名 (--format needs a name): %1").arg(FormNames()));
+        } else {
+            return Refused(QStringLiteral("不认识的参数 (unknown argument): %1").arg(argument));
+        }
+    }
+    TCommandLine line;
+    if (help) {
+        line.Action = TCommandLine::TAction::Help;
+        return line;
+    }
+    if (version) {
+        line.Action = TCommandLine::TAction::Version;
+        return line;
+    }
+    if (print && !pick)
+        return Refused(QStringLiteral("--print 只能与 --pick 一起用 (--print goes with --pick)"));
+    if (!format.isNull() && !print)
+        return Refused(QStringLiteral("--format 只能与 --pick --print 一起用 (--format goes with --pick --print)"));
+    if (!format.isNull()) {
+        if (!FindTextForm(format))
+            return Refused(QStringLiteral("不认识的格式 (unknown format): %1；可用 (known): %2").arg(format, FormNames()));
+        line.Format = format;
+    }
+    line.Action = print ? TCommandLine::TAction::PrintPick : pick ? TCommandLine::TAction::Pick : TCommandLine::TAction::Run;
+    return line;
+}
+
+QString HelpText()
+{
+    return QStringLiteral("用法 (usage): tintora [--pick [--print [--format 格式]]]\n"
+                          "\n"
+                          "  (无参数)                启动朱砚；已在运行时把它的窗口带到前面\n"
+                          "  (no option)             start, or bring the running copy forward\n"
+                          "  --pick                  让正在运行的朱砚开始取色（没有就先启动）\n"
+                          "                          start a pick in the running copy (starting one if none)\n"
+                          "  --pick --print          单独取一次色，把颜色打印到标准输出后退出；\n"
+                          "                          不改历史、颜色库和正在运行的朱砚\n"
+                          "                          pick once in this process, print the colour, exit;\n"
+                          "                          the history, the library and a running copy are not touched\n"
+                          "  --format 格式           --print 打印的格式 (the printed form): %1（默认 default web）\n"
+                          "  --help                  显示本说明 (show this text)\n"
+                          "  --version               显示版本 (show the version)\n"
+                          "\n"
+                          "--print 的退出码 (exit codes): 0 取到颜色 (picked), 1 放弃取色 (given up: Esc or the right button),\n"
+                          "2 无法读取屏幕或参数有误 (no screen access, or bad arguments).\n")
+        .arg(FormNames());
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What a start was asked to do, read from its arguments (the program's name left out).
+struct TCommandLine {
+    enum class TAction {
+        Run, // start, or bring the running copy forward
+        Pick, // the same, then pick
+        PrintPick, // one pick in this process, printed; nothing else touched
+        Help,
+        Version,
+        Error, // the arguments make no sense: Error says why
+    };
+    TAction Action = TAction::Run;
+    QString Format = QStringLiteral("web"); // the text form PrintPick prints
+    QString Error;
+};
+
+[[nodiscard]] TCommandLine ParseCommandLine(const QStringList& arguments);
+// What --help prints, in Chinese and English.
+[[nodiscard]] QString HelpText();
+
+// The exit codes of a printed pick.
+inline constexpr int ExitPicked = 0;
+inline constexpr int ExitGivenUp = 1;
+inline constexpr int ExitFailed = 2; // no screen to read, or arguments refused

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+// The live pick's lens (X11): a small window beside the pointer with the magnified
+// block, its crosshair and the colour's "#RRGGBB". While it is up it holds the pointer
+// and the keyboard, so a click anywhere is the pick's and reaches no other program; it
+// reports the pointer's moves and the user's answer and leaves the reading to the
+// eyedropper.
+class TLiveLens final : public QWidget {
+    Q_OBJECT
+
+public:
+    TLiveLens();
+    ~TLiveLens() override;
+
+    static constexpr QSize PictureSize { 128, 96 };
+
+    // Shown and holding the pointer and keyboard; false when either could not be had.
+    bool Start();
+    // What to show, and where: beside `pointer` (logical), clear of the block of
+    // `blockLogical` around it, within `area`.
+    void Show(const QImage& picture, const QString& text, QPointF pointer, QSizeF blockLogical, const QRect& area);
+    [[nodiscard]] const QImage& Picture() const { return FPicture; }
+    [[nodiscard]] QString Text() const { return FText; }
+
+signals:
+    void PointerMoved();
+    void Picked();
+    void GivenUp();
+    void Nudged(QPoint delta); // an arrow key: device pixels
+    void ZoomRequested(int steps);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QImage FPicture;
+    QString FText;
+    int FWheel = 0;
+    bool FGrabbed = false;
+};

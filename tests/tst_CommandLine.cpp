@@ -1,0 +1,76 @@
+// What each start's arguments ask for, and what is refused before anything is shown.
+#include "app/CommandLine.h"
+#include "color/ColorForms.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(TCommandLine::TAction)
+
+class tst_CommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void options_data()
+    {
+        using A = TCommandLine::TAction;
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<A>("action");
+        QTest::addColumn<QString>("format"); // for PrintPick; for Error, a word of the reason
+        QTest::newRow("nothing") << QStringList() << A::Run << "web";
+        QTest::newRow("pick") << QStringList { "--pick" } << A::Pick << "web";
+        QTest::newRow("print, default form") << QStringList { "--pick", "--print" } << A::PrintPick << "web";
+        QTest::newRow("print before pick") << QStringList { "--print", "--pick" } << A::PrintPick << "web";
+        QTest::newRow("format rgb") << QStringList { "--pick", "--print", "--format", "rgb" } << A::PrintPick << "rgb";
+        QTest::newRow("format=delphi") << QStringList { "--pick", "--print", "--format=delphi" } << A::PrintPick << "delphi";
+        QTest::newRow("help") << QStringList { "--help" } << A::Help << "web";
+        QTest::newRow("-h") << QStringList { "-h" } << A::Help << "web";
+        QTest::newRow("help wins") << QStringList { "--pick", "--help" } << A::Help << "web";
+        QTest::newRow("version") << QStringList { "--version" } << A::Version << "web";
+        QTest::newRow("unknown format") << QStringList { "--pick", "--print", "--format", "hsv" } << A::Error << "hsv";
+        QTest::newRow("format without a name") << QStringList { "--pick", "--print", "--format" } << A::Error << "--format";
+        QTest::newRow("empty format") << QStringList { "--pick", "--print", "--format=" } << A::Error << "--format";
+        QTest::newRow("format twice") << QStringList { "--pick", "--print", "--format", "web", "--format", "rgb" } << A::Error
+                                      << "twice";
+        QTest::newRow("print without pick") << QStringList { "--print" } << A::Error << "--pick";
+        QTest::newRow("format without print") << QStringList { "--pick", "--format", "web" } << A::Error << "--print";
+        QTest::newRow("unknown option") << QStringList { "--colour" } << A::Error << "--colour";
+        QTest::newRow("a stray word") << QStringList { "pick" } << A::Error << "pick";
+        QTest::newRow("upper-case format") << QStringList { "--pick", "--print", "--format", "WEB" } << A::Error << "WEB";
+    }
+
+    void options()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(TCommandLine::TAction, action);
+        QFETCH(QString, format);
+        const TCommandLine line = ParseCommandLine(arguments);
+        QCOMPARE(line.Action, action);
+        if (action == TCommandLine::TAction::Error)
+            QVERIFY2(line.Error.contains(format), qPrintable(line.Error));
+        else
+            QCOMPARE(line.Format, format);
+    }
+
+    // Every form of the table is a name the command line takes, and the help names it.
+    void everyFormIsAnOption()
+    {
+        for (const TTextForm& form : TextForms()) {
+            const TCommandLine line = ParseCommandLine({ "--pick", "--print", "--format", QLatin1String(form.Name) });
+            QCOMPARE(line.Action, TCommandLine::TAction::PrintPick);
+            QCOMPARE(line.Format, QLatin1String(form.Name));
+            QVERIFY(HelpText().contains(QLatin1String(form.Name)));
+        }
+        QCOMPARE(FindTextForm(u"rgb")->Make({ 255, 128, 0 }), QStringLiteral("RGB(255,128,0)"));
+        QVERIFY(!FindTextForm(u"none"));
+    }
+
+    // The help names every option it takes.
+    void helpNamesTheOptions()
+    {
+        for (const char* option : { "--pick", "--print", "--format", "--help", "--version" })
+            QVERIFY2(HelpText().contains(QLatin1String(option)), option);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_CommandLine)
+#include "tst_CommandLine.moc"
