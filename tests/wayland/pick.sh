@@ -135,4 +135,30 @@ expect_pick "#00C000"
 pick 480 800
 [ "$picked_x" -eq 960 ] && [ "$picked_y" -eq 1600 ] || fail "a pick on the first output aimed elsewhere"
 expect_pick "#FF8000"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+
+# tintora --pick --print: the frozen view in a process of its own, the colour printed;
+# Esc prints nothing and ends with 1.
+print_pick() {
+    (cd "$dir" && HOME=$dir exec ./tintora --pick --print "$@") >"$dir/printed" 2>"$dir/printed.err" &
+    app_pid=$!
+    pids+=("$app_pid")
+    wait_frozen
+}
+print_pick
+pointer move 480 800
+sleep 0.2
+pointer click left
+wait_for '! kill -0 $app_pid 2>/dev/null' "the printed pick did not end"
+code=0
+wait "$app_pid" || code=$?
+[ "$code" = 0 ] || fail "the printed pick ended with $code: $(cat "$dir/printed.err")"
+[ "$(cat "$dir/printed")" = "#FF8000" ] || fail "printed '$(cat "$dir/printed")', expected #FF8000"
+print_pick --format rgb
+wtype -k Escape
+wait_for '! kill -0 $app_pid 2>/dev/null' "the printed pick did not end on Esc"
+code=0
+wait "$app_pid" || code=$?
+[ "$code" = 1 ] && [ ! -s "$dir/printed" ] || fail "Esc: exit $code, printed '$(cat "$dir/printed")'"
 echo "pick on Wayland: ok"
