@@ -1,5 +1,6 @@
 #include "color/ColorForms.h"
 #include "pick/FrozenPicker.h"
+#include "pick/LiveLens.h"
 #include "main/mainRGB.h"
 #include "FakeDesktop.h"
 
@@ -118,6 +119,28 @@ void PickMoveX11(benchmark::State& state)
     window.pnlColorMouseUp();
 }
 BENCHMARK(PickMoveX11);
+
+// One move of the live pick (tintora --pick on X11): the read, the lens drawn and placed
+// beside the pointer, and the main window's refresh and magnifier.
+void LiveMoveX11(benchmark::State& state)
+{
+    if (!X11) {
+        state.SkipWithError("set TINTORA_BENCH_X11=1 and DISPLAY");
+        return;
+    }
+    TfrmMain window(*X11);
+    window.show();
+    window.StartPick();
+    TLiveLens* lens = window.Eyedropper()->LiveLens();
+    if (!lens) {
+        state.SkipWithError("no live pick (the pointer or keyboard is held elsewhere)");
+        return;
+    }
+    for (auto _ : state)
+        emit lens->PointerMoved();
+    window.Eyedropper()->GiveUp();
+}
+BENCHMARK(LiveMoveX11);
 
 } // namespace
 

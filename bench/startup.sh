@@ -18,9 +18,11 @@ trap 'kill $xvfb 2>/dev/null || true' EXIT
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-# Prints "<milliseconds to first MapNotify> <resident kB 2 s later>" for one start.
+# Prints "<milliseconds to first MapNotify> <resident kB 2 s later>" for one start of
+# <program> [arguments...].
 measure() {
     local dir program=$1
+    shift
     dir=$(mktemp -d)
     mkdir -m 700 "$dir/run"
     local fifo=$dir/events
@@ -32,7 +34,7 @@ measure() {
     sleep 0.3
     local start end line
     start=$(date +%s%N)
-    (cd "$(dirname "$program")" && HOME=$dir XDG_RUNTIME_DIR=$dir/run exec "$program" >/dev/null 2>&1) &
+    (cd "$(dirname "$program")" && HOME=$dir XDG_RUNTIME_DIR=$dir/run exec "$program" "$@" >/dev/null 2>&1) &
     local app=$!
     while read -r line <&3; do
         if [[ $line == MapNotify* ]]; then
@@ -55,9 +57,10 @@ median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[
 
 report() {
     local name=$1 program=$2 times=() mems=()
-    measure "$program" >/dev/null # warm-up
+    shift 2
+    measure "$program" "$@" >/dev/null # warm-up
     for _ in $(seq "$runs"); do
-        read -r t m < <(measure "$program")
+        read -r t m < <(measure "$program" "$@")
         times+=("$t")
         mems+=("$m")
     done
@@ -72,6 +75,8 @@ echo "|---|---|---|---|"
 report "empty Qt 6 window" "$(realpath "$build/bin/empty_qt_window")"
 report "Qt 6 window with one label" "$(realpath "$build/bin/text_qt_window")"
 report "Tintora" "$(realpath "$build/bin/tintora")"
+# A pick from a key binding: from the command to its lens beside the pointer.
+report "Tintora --pick --print (to its lens)" "$(realpath "$build/bin/tintora")" --pick --print
 
 # Colour pickers from Debian, when installed (PEERS=1 installs the missing ones).
 peers=(gpick gcolor3 color-picker)

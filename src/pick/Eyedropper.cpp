@@ -7,7 +7,6 @@
 #include "pick/Sampling.h"
 #include "platform/Desktop.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -81,6 +80,7 @@ void TEyedropper::StartLive()
     if (FDragging || FFreezing || FFrozenPicker || FLens)
         return;
     FLens = new TLiveLens;
+    FLiveRatio = FDesktop.PrimaryScreenRatio(); // asks the display: once a pick
     connect(FLens, &TLiveLens::PointerMoved, this, &TEyedropper::LiveMove);
     connect(FLens, &TLiveLens::Nudged, this, [this](QPoint delta) {
         FDesktop.MovePointerBy(delta);
@@ -108,17 +108,18 @@ void TEyedropper::LiveMove()
         return;
     }
     const TColor colour = ColorOf(sample);
-    QImage picture(TLiveLens::PictureSize, QImage::Format_RGB32);
     const QRgb bar = ToQRgb(ComplementOf(FromTColor(colour)));
-    ComposeZoom(picture, sample.Block, CrosshairAt(FZoom), bar);
-    OutlineSample(picture, FZoom, FSampleSize, bar);
-    const QPoint pointer = QCursor::pos();
-    const QScreen* screen = QGuiApplication::screenAt(pointer);
+    ComposeZoom(FLens->Picture(), sample.Block, CrosshairAt(FZoom), bar);
+    OutlineSample(FLens->Picture(), FZoom, FSampleSize, bar);
+    // Where the pointer is in Qt's logical pixels, from the device pixel just read (the
+    // X11 desktop has one scale; asking Qt would cost another round trip).
+    const qreal ratio = FLiveRatio;
+    const QPointF pointer = QPointF(sample.Pointer) / ratio;
+    const QScreen* screen = QGuiApplication::screenAt(pointer.toPoint());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
-    const QRect area = screen ? screen->geometry() : QRect(QPoint(0, 0), QSize(1 << 20, 1 << 20));
-    FLens->Show(picture, colour == InvalidColor ? QString() : WebForm(FromTColor(colour)), pointer, QSizeF(Block()) / ratio, area);
+    const QRect area = screen ? screen->geometry() : FDesktop.VirtualDesktop();
+    FLens->Show(colour == InvalidColor ? QString() : WebForm(FromTColor(colour)), pointer, QSizeF(Block()) / ratio, area);
     emit Sampled(sample, colour);
 }
 

@@ -105,4 +105,5 @@ private:
     bool FFreezing = false;
     QPointer<TFrozenPicker> FFrozenPicker;
     QPointer<TLiveLens> FLens;
+    qreal FLiveRatio = 1.0; // device pixels per logical pixel during a live pick
 };

@@ -23,7 +23,9 @@ TLiveLens::TLiveLens()
     // A tool tip's window: no frame, above the others, never activated, and left where it
     // is put by the window manager.
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , FPicture(PictureSize, QImage::Format_RGB32)
 {
+    FPicture.fill(Qt::gray);
     setObjectName(QStringLiteral("frmLiveLens"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -56,9 +58,8 @@ bool TLiveLens::Start()
     return FGrabbed;
 }
 
-void TLiveLens::Show(const QImage& picture, const QString& text, QPointF pointer, QSizeF blockLogical, const QRect& area)
+void TLiveLens::Show(const QString& text, QPointF pointer, QSizeF blockLogical, const QRect& area)
 {
-    FPicture = picture;
     FText = text;
     const int gap = int(std::ceil(std::max(blockLogical.width(), blockLogical.height()) / 2)) + Margin;
     const QRect place = PlaceLens(pointer.toPoint(), size(), area, gap);

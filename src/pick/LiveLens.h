@@ -20,10 +20,11 @@ public:
 
     // Shown and holding the pointer and keyboard; false when either could not be had.
     bool Start();
-    // What to show, and where: beside `pointer` (logical), clear of the block of
+    // The magnified block, drawn into by the eyedropper before each Show.
+    [[nodiscard]] QImage& Picture() { return FPicture; }
+    // Shows the picture and the text beside `pointer` (logical), clear of the block of
     // `blockLogical` around it, within `area`.
-    void Show(const QImage& picture, const QString& text, QPointF pointer, QSizeF blockLogical, const QRect& area);
-    [[nodiscard]] const QImage& Picture() const { return FPicture; }
+    void Show(const QString& text, QPointF pointer, QSizeF blockLogical, const QRect& area);
     [[nodiscard]] QString Text() const { return FText; }
 
 signals:
