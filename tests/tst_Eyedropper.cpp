@@ -1,11 +1,14 @@
 // The eyedropper on its own, over an in-memory desktop: what each way of picking reads,
 // and how a pick ends, without the main window.
 #include "FakeDesktop.h"
+#include "color/ColorForms.h"
 #include "pick/Eyedropper.h"
 #include "pick/FrozenPicker.h"
 #include "platform/FrozenScreen.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -180,6 +183,39 @@ private slots:
         dropper.Release();
         QCOMPARE(desktop.FreezeRequests, 2);
         QVERIFY(dropper.FrozenPicker());
+    }
+
+    // The wheel over the frozen view zooms the lens and the samples; 5 x 5 averages.
+    void frozenZoomAndSampleSize()
+    {
+        const QRect monitor = QGuiApplication::primaryScreen()->geometry();
+        desktop = FakeDesktop(monitor.size());
+        desktop.Live = false;
+        desktop.FreezeAnswer.Screen = { Pattern(monitor.size()), monitor };
+        TEyedropper dropper(desktop);
+        TScreenSample last;
+        TColor colour = 0;
+        connect(&dropper, &TEyedropper::Sampled, this, [&](const TScreenSample& sample, TColor c) {
+            last = sample;
+            colour = c;
+        });
+        dropper.StartFrozen();
+        TFrozenPicker* picker = dropper.FrozenPicker();
+        QVERIFY(picker && !picker->Views().isEmpty());
+        picker->PointerAt(QPointF(100, 50));
+        QCOMPARE(last.Block.size(), QSize(32, 24));
+        QWheelEvent wheel(QPointF(100, 50), QPointF(100, 50), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(picker->Views().first(), &wheel);
+        QCOMPARE(dropper.Zoom(), 16);
+        QCOMPARE(last.Block.size(), QSize(8, 6)); // read again at once
+        QCOMPARE(picker->Lens().pixel(0, 0), desktop.FreezeAnswer.Screen.Image.pixel(100 - 4, 50 - 3));
+        dropper.SetSampleSize(5);
+        // The pattern's mean over x 98..102, y 48..52 is its centre pixel.
+        QCOMPARE(colour, FromQRgb(desktop.FreezeAnswer.Screen.Image.pixel(100, 50)));
+        QCOMPARE(picker->LensText(), WebForm(FromTColor(colour)));
+        dropper.GiveUp();
+        QTRY_VERIFY(!dropper.FrozenPicker());
     }
 
     // The desktop's questions about the screenshot belong to the window that picks.

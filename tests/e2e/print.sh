@@ -94,4 +94,14 @@ wait_for '! kill -0 $app_pid 2>/dev/null' "the app did not end on close"
 bytes=$(od -An -tx1 -v "$dir/HisColors.dat" | tr -d ' \n')
 want=$(position_colour 900 500 | tr -d '#' | tr 'A-F' 'a-f')
 [ "${bytes:22:6}" = "$want" ] || fail "slot 0 in the file: ${bytes:22:6}, expected $want"
+
+# tintora --pick with no copy running: this start becomes the copy, and picks.
+(cd "$dir" && HOME=$dir exec ./tintora --pick) &
+app_pid=$!
+pids+=("$app_pid")
+wait_for 'xwininfo -root -tree | grep "130x118" >/dev/null' "the new copy's lens did not appear"
+xdotool mousemove 1000 600
+sleep 0.3
+xdotool click 1
+copy_form web && expect_clipboard "$(position_colour 1000 600)"
 echo "print: ok"

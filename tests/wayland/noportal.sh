@@ -48,4 +48,11 @@ wtype -k Return
 wait_for '[ "$(boxes)" -eq 0 ]' "Enter did not close the box"
 wait_for "[ \"\$(window_rect '.pid == $app_pid and .visible and (.name | startswith(\"Tintora\"))')\" != '' ]" \
     "the main window did not come back"
+
+# A printed pick: exit 2, nothing on stdout, one line on stderr saying why.
+code=0
+(cd "$dir" && HOME=$dir timeout 20 ./tintora --pick --print) >"$dir/printed" 2>"$dir/printed.err" || code=$?
+[ "$code" = 2 ] || fail "a printed pick without a portal ended with $code"
+[ ! -s "$dir/printed" ] || fail "a printed pick without a portal printed '$(cat "$dir/printed")'"
+[ "$(grep -c '^tintora: ' "$dir/printed.err")" = 1 ] || fail "no one-line reason: $(cat "$dir/printed.err")"
 echo "no portal on Wayland: ok"
