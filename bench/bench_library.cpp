@@ -75,8 +75,8 @@ int main(int argc, char** argv)
     TdmMain store;
 
     std::printf("rows: %d, resident before the browser: %.1f MB\n", rows, ResidentMB());
-    std::vector<double> open, search, last;
-    double afterOpen = 0, afterSearch = 0, afterLast = 0;
+    std::vector<double> open, search, last, byValue;
+    double afterOpen = 0, afterSearch = 0, afterLast = 0, afterValue = 0;
     for (int run = 0; run < 7; ++run) {
         QElapsedTimer clock;
         clock.start();
@@ -95,6 +95,14 @@ int main(int argc, char** argv)
         if (run == 0)
             afterSearch = ResidentMB();
 
+        view->edtKeyword->setText(QStringLiteral("#FF8000")); // every row, nearest in look first
+        clock.restart();
+        view->bsSkinButton3Click();
+        view->dbgColors->viewport()->grab();
+        byValue.push_back(clock.nsecsElapsed() / 1e6);
+        if (run == 0)
+            afterValue = ResidentMB();
+
         view->bsSkinButton4Click();
         clock.restart();
         view->Navigate(TfrmViewColor::nbLast);
@@ -108,6 +116,7 @@ int main(int argc, char** argv)
     std::printf("| step | median of 7, ms | resident after the first run, MB |\n|---|---|---|\n");
     std::printf("| open the browser to the first painted rows | %.1f | %.1f |\n", Median(open), afterOpen);
     std::printf("| search (name ending \"7J\") to painted rows | %.1f | %.1f |\n", Median(search), afterSearch);
+    std::printf("| search by value (#FF8000, every row by OKLab distance) to painted rows | %.1f | %.1f |\n", Median(byValue), afterValue);
     std::printf("| go to the last row (navigator) and paint | %.1f | %.1f |\n", Median(last), afterLast);
     return 0;
 }

@@ -35,6 +35,14 @@ private slots:
         QTest::newRow("format without print") << QStringList { "--pick", "--format", "web" } << A::Error << "--print";
         QTest::newRow("unknown option") << QStringList { "--colour" } << A::Error << "--colour";
         QTest::newRow("a stray word") << QStringList { "pick" } << A::Error << "pick";
+        QTest::newRow("convert") << QStringList { "--format", "oklch", "#FF8000" } << A::Convert << "oklch";
+        QTest::newRow("convert, colour first") << QStringList { "RGB(1,2,3)", "--format=hex" } << A::Convert << "hex";
+        QTest::newRow("convert a bad colour") << QStringList { "--format", "web", "#FF80" } << A::Error << "#FF80";
+        QTest::newRow("convert to an unknown form") << QStringList { "--format", "hsv", "1,2,3" } << A::Error << "hsv";
+        QTest::newRow("a colour without a form") << QStringList { "1,2,3" } << A::Error << "1,2,3";
+        QTest::newRow("a colour while picking") << QStringList { "--pick", "--print", "--format", "web", "1,2,3" } << A::Error
+                                               << "1,2,3";
+        QTest::newRow("two colours") << QStringList { "--format", "web", "1,2,3", "4,5,6" } << A::Error << "4,5,6";
         QTest::newRow("upper-case format") << QStringList { "--pick", "--print", "--format", "WEB" } << A::Error << "WEB";
     }
 
@@ -62,6 +70,44 @@ private slots:
         }
         QCOMPARE(FindTextForm(u"rgb")->Make({ 255, 128, 0 }), QStringLiteral("RGB(255,128,0)"));
         QVERIFY(!FindTextForm(u"none"));
+    }
+
+    // The colours a conversion takes.
+    void colours_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("good");
+        QTest::addColumn<int>("r");
+        QTest::addColumn<int>("g");
+        QTest::addColumn<int>("b");
+        QTest::newRow("web") << "#FF8000" << true << 255 << 128 << 0;
+        QTest::newRow("web, lower case") << "#ff8000" << true << 255 << 128 << 0;
+        QTest::newRow("RGB()") << "RGB(1,2,3)" << true << 1 << 2 << 3;
+        QTest::newRow("rgb() with blanks") << " rgb( 10, 20 ,30 ) " << true << 10 << 20 << 30;
+        QTest::newRow("r,g,b") << "255,0,128" << true << 255 << 0 << 128;
+        QTest::newRow("short hex") << "#F80" << false << 0 << 0 << 0;
+        QTest::newRow("not hex") << "#GG8000" << false << 0 << 0 << 0;
+        QTest::newRow("signed hex") << "#+F8000" << false << 0 << 0 << 0;
+        QTest::newRow("past 255") << "256,0,0" << false << 0 << 0 << 0;
+        QTest::newRow("negative") << "-1,0,0" << false << 0 << 0 << 0;
+        QTest::newRow("two channels") << "1,2" << false << 0 << 0 << 0;
+        QTest::newRow("a fraction") << "1.5,2,3" << false << 0 << 0 << 0;
+        QTest::newRow("CSS's space form") << "rgb(1 2 3)" << false << 0 << 0 << 0;
+        QTest::newRow("empty") << "" << false << 0 << 0 << 0;
+    }
+
+    void colours()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, good);
+        const std::optional<TRGBColor> colour = ParseColor(text);
+        QCOMPARE(colour.has_value(), good);
+        if (good) {
+            QFETCH(int, r);
+            QFETCH(int, g);
+            QFETCH(int, b);
+            QCOMPARE(*colour, (TRGBColor { std::uint8_t(r), std::uint8_t(g), std::uint8_t(b) }));
+        }
     }
 
     // The help names every option it takes.

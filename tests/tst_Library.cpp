@@ -331,6 +331,38 @@ private slots:
         QTest::newRow("nothing") << "zz" << QStringList() << 0;
     }
 
+    // A whole colour in the search box orders every row by how near it looks (OKLab),
+    // the nearest current; a name that only looks like a colour searches names.
+    void searchByValue_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("#FF8000") << "#FF8000" << QStringList({ "orange", "red", "yellow", "dark blue", "black" });
+        QTest::newRow("rgb(0,0,40)") << "rgb(0,0,40)" << QStringList({ "black", "dark blue", "red", "orange", "yellow" });
+        // Channels past a byte count by their low byte, as the grid shows them.
+        QTest::newRow("#FFFF00") << "#ffff00" << QStringList({ "yellow", "orange", "red", "dark blue", "black" });
+        QTest::newRow("a name, not a colour") << "#red" << QStringList();
+    }
+
+    void searchByValue()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(QStringList, names);
+        Start(true, { "red|255|0|0|", "orange|255|130|0|", "yellow|255|255|256|", "black|0|0|0|", "dark blue|0|0|128|" });
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('|'))));
+        QVERIFY(Browse([&](TfrmViewColor* view) {
+            view->edtKeyword->setText(keyword);
+            view->bsSkinButton3->click();
+            QCOMPARE(Names(view), names);
+            if (!names.isEmpty())
+                QCOMPARE(view->dbgColors->currentIndex().row(), 0);
+            view->bsSkinButton4->click(); // 全部: by number again
+            QCOMPARE(Names(view), QStringList({ "red", "orange", "yellow", "black", "dark blue" }));
+            view->bsSkinButton2->click(); // 取消
+        }));
+        QVERIFY(errors.isEmpty());
+    }
+
     void search()
     {
         QFETCH(QString, keyword);

@@ -171,7 +171,7 @@ private slots:
         QStringList texts;
         for (const QAction* item : w->SystemMenu()->actions())
             texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
-        QCOMPARE(texts, QStringList({ "最小化(&N)", "总在最上", "取样大小", "拾取后复制", "-", "关闭(&C)" }));
+        QCOMPARE(texts, QStringList({ "最小化(&N)", "总在最上", "取样大小", "拾取后复制", "复制为", "-", "关闭(&C)" }));
         QCOMPARE(w->SystemMenu()->actions().last()->shortcut(), QKeySequence(QStringLiteral("Alt+F4")));
         QVERIFY(w->IconButton()->isVisible());
         QVERIFY(w->MinimizeButton()->isVisible());

@@ -389,6 +389,33 @@ private slots:
         QCOMPARE(w->Eyedropper()->SampleSize(), 5);
     }
 
+    // 复制为 lists every form of the current colour; choosing one copies that text. The
+    // text fields' own menus carry it too.
+    void copyAs()
+    {
+        CurrentColor = Rgb(255, 128, 0);
+        w->UpdateViews();
+        emit w->mnuCopyAs->aboutToShow();
+        QStringList texts;
+        for (const QAction* item : w->mnuCopyAs->actions())
+            texts << item->text().section(QLatin1Char('\t'), 0, 0);
+        QCOMPARE(texts.size(), 11);
+        QCOMPARE(texts.first(), QStringLiteral("#FF8000"));
+        QVERIFY(texts.contains(QStringLiteral("oklch(0.7319 0.1858 52.98)")));
+        QVERIFY(texts.contains(QStringLiteral("≈ darkorange")));
+        for (QAction* item : w->mnuCopyAs->actions()) {
+            if (item->data().toString() == QLatin1String("css-hsl"))
+                item->trigger();
+        }
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("hsl(30.1 100% 50%)"));
+        // The colour changed: the menu follows the next time it opens.
+        CurrentColor = Rgb(0, 0, 0);
+        w->UpdateViews();
+        emit w->mnuCopyAs->aboutToShow();
+        QCOMPARE(w->mnuCopyAs->actions().first()->text().section(QLatin1Char('\t'), 0, 0), QStringLiteral("#000000"));
+        QCOMPARE(w->edtHC->contextMenuPolicy(), Qt::CustomContextMenu);
+    }
+
     // Ctrl+C copies the web form, unless a field has a selection of its own; 拾取后复制
     // copies each pick's web form, and is kept.
     void copyKeysAndCopyAfterPick()

@@ -29,6 +29,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
     bool help = false;
     bool version = false;
     QString format;
+    QStringList words; // arguments that are not options
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument == QLatin1String("--pick"))
@@ -50,8 +51,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
                 format = QLatin1String("");
             if (format.isEmpty())
                 return Refused(QStringLiteral("--format 缺少格式名 (--format needs a name): %1").arg(FormNames()));
-        } else {
+        } else if (argument.startsWith(QLatin1Char('-'))) {
             return Refused(QStringLiteral("不认识的参数 (unknown argument): %1").arg(argument));
+        } else {
+            words << argument;
         }
     }
     TCommandLine line;
@@ -63,10 +66,24 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
         line.Action = TCommandLine::TAction::Version;
         return line;
     }
+    // tintora --format NAME COLOUR: a conversion, with no screen.
+    if (!words.isEmpty()) {
+        if (format.isNull() || pick || print || words.size() > 1)
+            return Refused(QStringLiteral("不认识的参数 (unknown argument): %1").arg(words.join(QLatin1Char(' '))));
+        if (!FindTextForm(format))
+            return Refused(QStringLiteral("不认识的格式 (unknown format): %1；可用 (known): %2").arg(format, FormNames()));
+        const std::optional<TRGBColor> colour = ParseColor(words.first());
+        if (!colour)
+            return Refused(QStringLiteral("不是颜色 (not a colour): %1；可写作 (write it as) #RRGGBB、RGB(r,g,b) 或 r,g,b").arg(words.first()));
+        line.Action = TCommandLine::TAction::Convert;
+        line.Format = format;
+        line.Colour = *colour;
+        return line;
+    }
     if (print && !pick)
         return Refused(QStringLiteral("--print 只能与 --pick 一起用 (--print goes with --pick)"));
     if (!format.isNull() && !print)
-        return Refused(QStringLiteral("--format 只能与 --pick --print 一起用 (--format goes with --pick --print)"));
+        return Refused(QStringLiteral("--format 要与 --pick --print 或一个颜色一起用 (--format goes with --pick --print, or a colour)"));
     if (!format.isNull()) {
         if (!FindTextForm(format))
             return Refused(QStringLiteral("不认识的格式 (unknown format): %1；可用 (known): %2").arg(format, FormNames()));
@@ -79,6 +96,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
 QString HelpText()
 {
     return QStringLiteral("用法 (usage): tintora [--pick [--print [--format 格式]]]\n"
+                          "               tintora --format 格式 颜色\n"
                           "\n"
                           "  (无参数)                启动朱砚；已在运行时把它的窗口带到前面\n"
                           "  (no option)             start, or bring the running copy forward\n"
@@ -89,6 +107,8 @@ QString HelpText()
                           "                          pick once in this process, print the colour, exit;\n"
                           "                          the history, the library and a running copy are not touched\n"
                           "  --format 格式           --print 打印的格式 (the printed form): %1（默认 default web）\n"
+                          "  --format 格式 颜色      把颜色换成该格式打印，不读屏幕；颜色写作 #RRGGBB、RGB(r,g,b) 或 r,g,b\n"
+                          "                          print a colour in that form, no screen needed\n"
                           "  --help                  显示本说明 (show this text)\n"
                           "  --version               显示版本 (show the version)\n"
                           "\n"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "color/Color.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,12 +11,14 @@ struct TCommandLine {
         Run, // start, or bring the running copy forward
         Pick, // the same, then pick
         PrintPick, // one pick in this process, printed; nothing else touched
+        Convert, // print Colour in Format, no screen needed
         Help,
         Version,
         Error, // the arguments make no sense: Error says why
     };
     TAction Action = TAction::Run;
-    QString Format = QStringLiteral("web"); // the text form PrintPick prints
+    QString Format = QStringLiteral("web"); // the text form PrintPick and Convert print
+    TRGBColor Colour; // for Convert
     QString Error;
 };
 

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/OneShotPick.h"
+#include "color/ColorForms.h"
 #include "core/DataPaths.h"
 #include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
@@ -54,6 +55,9 @@ int main(int argc, char** argv)
     switch (command.Action) {
     case TCommandLine::TAction::Help:
         std::fputs(HelpText().toUtf8().constData(), stdout);
+        return 0;
+    case TCommandLine::TAction::Convert:
+        std::fputs((FindTextForm(command.Format)->Make(command.Colour) + QLatin1Char('\n')).toUtf8().constData(), stdout);
         return 0;
     case TCommandLine::TAction::Version:
         std::fputs("tintora " TINTORA_VERSION "\n", stdout);

@@ -1,5 +1,9 @@
 #include "color/ColorForms.h"
 
+#include "color/NamedColors.h"
+#include "color/OkLab.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -60,12 +64,115 @@ QString DelphiForm(TRGBColor c)
     return text;
 }
 
+namespace {
+
+// A number with at most one decimal: 30.1, 50 (not 50.0).
+QString OneDecimal(double v)
+{
+    QString text = QString::number(std::round(v * 10) / 10, 'f', 1);
+    if (text.endsWith(QLatin1String(".0")))
+        text.chop(2);
+    return text;
+}
+
+// Fixed decimals, never "-0.0000".
+QString Fixed(double v, int decimals)
+{
+    QString text = QString::number(v, 'f', decimals);
+    if (text.startsWith(QLatin1Char('-')) && text.mid(1).toDouble() == 0)
+        text.remove(0, 1);
+    return text;
+}
+
+// A hue in degrees as its form shows it: 0 to under 360 after rounding.
+QString Hue(double degrees, int decimals)
+{
+    const QString text = decimals == 1 ? OneDecimal(degrees) : Fixed(degrees, decimals);
+    return text.toDouble() >= 360.0 ? (decimals == 1 ? QStringLiteral("0") : Fixed(0, decimals)) : text;
+}
+
+struct THueRange {
+    double Hue = 0; // degrees, 0 for greys
+    double Max = 0, Min = 0; // channels, 0 to 1
+};
+
+THueRange HueOf(TRGBColor c)
+{
+    const double r = c.R / 255.0, g = c.G / 255.0, b = c.B / 255.0;
+    THueRange range { 0, std::max({ r, g, b }), std::min({ r, g, b }) };
+    const double d = range.Max - range.Min;
+    if (d > 0) {
+        if (range.Max == r)
+            range.Hue = 60 * std::fmod((g - b) / d + 6, 6.0);
+        else if (range.Max == g)
+            range.Hue = 60 * ((b - r) / d + 2);
+        else
+            range.Hue = 60 * ((r - g) / d + 4);
+    }
+    return range;
+}
+
+} // namespace
+
+QString HexForm(TRGBColor c) { return WebForm(c).toLower(); }
+
+QString CssRgbForm(TRGBColor c) { return QStringLiteral("rgb(%1 %2 %3)").arg(c.R).arg(c.G).arg(c.B); }
+
+QString CssHslForm(TRGBColor c)
+{
+    const THueRange h = HueOf(c);
+    const double l = (h.Max + h.Min) / 2;
+    const double d = h.Max - h.Min;
+    const double s = d == 0 ? 0 : d / (1 - std::abs(2 * l - 1));
+    return QStringLiteral("hsl(%1 %2% %3%)").arg(Hue(h.Hue, 1), OneDecimal(s * 100), OneDecimal(l * 100));
+}
+
+QString CssHwbForm(TRGBColor c)
+{
+    const THueRange h = HueOf(c);
+    return QStringLiteral("hwb(%1 %2% %3%)").arg(Hue(h.Hue, 1), OneDecimal(h.Min * 100), OneDecimal((1 - h.Max) * 100));
+}
+
+QString OkLabForm(TRGBColor c)
+{
+    const TOkLab lab = ToOkLab(c);
+    return QStringLiteral("oklab(%1 %2 %3)").arg(Fixed(lab.L, 4), Fixed(lab.a, 4), Fixed(lab.b, 4));
+}
+
+QString OkLchForm(TRGBColor c)
+{
+    const TOkLch lch = ToOkLch(c);
+    const QString chroma = Fixed(lch.C, 4);
+    // No hue where there is no colour: CSS's "none".
+    const QString hue = chroma.toDouble() == 0 ? QStringLiteral("none") : Hue(lch.H, 2);
+    return QStringLiteral("oklch(%1 %2 %3)").arg(Fixed(lch.L, 4), chroma, hue);
+}
+
+QString Vec3Form(TRGBColor c)
+{
+    return QStringLiteral("vec3(%1, %2, %3)").arg(Fixed(c.R / 255.0, 3), Fixed(c.G / 255.0, 3), Fixed(c.B / 255.0, 3));
+}
+
+QString NameForm(TRGBColor c)
+{
+    const TNearestName name = NearestName(c);
+    return (name.Exact ? QString() : QStringLiteral("≈ ")) + QLatin1String(name.Name);
+}
+
 std::span<const TTextForm> TextForms()
 {
     static constexpr TTextForm forms[] = {
-        { "web", "网页", WebForm },
-        { "rgb", "RGB", RGBForm },
-        { "delphi", "Delphi", DelphiForm },
+        { "web", "网页 #RRGGBB", WebForm },
+        { "rgb", "RGB(r,g,b)", RGBForm },
+        { "delphi", "Delphi $00BBGGRR", DelphiForm },
+        { "hex", "十六进制 #rrggbb", HexForm },
+        { "css-rgb", "CSS rgb()", CssRgbForm },
+        { "css-hsl", "CSS hsl()", CssHslForm },
+        { "css-hwb", "CSS hwb()", CssHwbForm },
+        { "oklab", "CSS oklab()", OkLabForm },
+        { "oklch", "CSS oklch()", OkLchForm },
+        { "vec3", "GLSL vec3", Vec3Form },
+        { "name", "CSS 颜色名", NameForm },
     };
     return forms;
 }
@@ -77,6 +184,35 @@ const TTextForm* FindTextForm(QStringView name)
             return &form;
     }
     return nullptr;
+}
+
+std::optional<TRGBColor> ParseColor(QStringView text)
+{
+    const QString t = text.trimmed().toString();
+    if (t.size() == 7 && t.startsWith(QLatin1Char('#'))) {
+        bool ok = false;
+        const uint value = t.mid(1).toUInt(&ok, 16);
+        if (!ok || t.mid(1).contains(QLatin1Char('+')) || t.mid(1).contains(QLatin1Char('-')))
+            return std::nullopt;
+        return TRGBColor { std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value) };
+    }
+    QString list = t;
+    if (list.startsWith(QLatin1String("rgb("), Qt::CaseInsensitive) && list.endsWith(QLatin1Char(')')))
+        list = list.mid(4, list.size() - 5);
+    const QStringList parts = list.split(QLatin1Char(','));
+    if (parts.size() != 3)
+        return std::nullopt;
+    std::uint8_t channels[3] {};
+    for (int i = 0; i < 3; ++i) {
+        const QString part = parts[i].trimmed();
+        if (part.isEmpty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }))
+            return std::nullopt;
+        const int value = part.toInt();
+        if (value > 255)
+            return std::nullopt;
+        channels[i] = std::uint8_t(value);
+    }
+    return TRGBColor { channels[0], channels[1], channels[2] };
 }
 
 std::uint8_t WebSafeChannel(std::uint8_t channel) { return std::uint8_t(std::nearbyint(channel / 51.0) * 51); }

@@ -1,12 +1,16 @@
 #include "library/ColorStore.h"
 
 #include "core/Errors.h"
+#include "color/OkLab.h"
 #include "library/TextLimit.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 namespace ColorStore {
 
@@ -117,5 +121,39 @@ void SetSearchKeyword(const QSqlDatabase& db, const QString& keyword)
 }
 
 QString SearchFilter() { return QStringLiteral("Name LIKE '%' || (SELECT Keyword FROM temp.SearchKeyword)"); }
+
+namespace {
+
+    // oklab_distance(r, g, b, L, a, b): NULL channels count as 0.
+    void OkLabDistance(sqlite3_context* context, int, sqlite3_value** values)
+    {
+        const auto byte = [&](int i) { return std::uint8_t(sqlite3_value_int64(values[i]) & 0xFF); };
+        const TOkLab row = ToOkLab({ byte(0), byte(1), byte(2) });
+        const double dL = row.L - sqlite3_value_double(values[3]);
+        const double da = row.a - sqlite3_value_double(values[4]);
+        const double db = row.b - sqlite3_value_double(values[5]);
+        // Squared: the same order, without a square root for every row.
+        sqlite3_result_double(context, dL * dL + da * da + db * db);
+    }
+
+} // namespace
+
+void AddColourFunctions(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    if (auto* connection = *static_cast<sqlite3* const*>(handle.data()))
+        sqlite3_create_function(connection, "oklab_distance", 6, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, OkLabDistance, nullptr, nullptr);
+}
+
+QString NearestFirstOrder(TRGBColor colour)
+{
+    const TOkLab lab = ToOkLab(colour);
+    return QStringLiteral("ORDER BY oklab_distance(RVal, GVal, BVal, %1, %2, %3), ID")
+        .arg(lab.L, 0, 'g', 17)
+        .arg(lab.a, 0, 'g', 17)
+        .arg(lab.b, 0, 'g', 17);
+}
 
 } // namespace ColorStore

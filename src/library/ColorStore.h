@@ -37,4 +37,11 @@ void InsertColor(const QSqlDatabase& db, const QString& name, TRGBColor c, const
 void SetSearchKeyword(const QSqlDatabase& db, const QString& keyword);
 [[nodiscard]] QString SearchFilter();
 
+// Search by value: the SQL function oklab_distance(r, g, b, L, a, b) (how different a
+// row's colour looks from the colour of OKLab L, a, b, as the squared distance; each
+// channel's low byte, as the browser shows it), added to a connection once it is open;
+// and the order of the rows nearest first to a colour, ties by number.
+void AddColourFunctions(const QSqlDatabase& db);
+[[nodiscard]] QString NearestFirstOrder(TRGBColor colour);
+
 } // namespace ColorStore

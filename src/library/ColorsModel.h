@@ -23,6 +23,8 @@ public:
     // The cell editor's Esc drops only the text being typed; the row keeps its changes.
     void revert() override { }
     bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
+    // An ORDER BY of our own for the next select (search by value); empty: by number.
+    void SetOrder(const QString& orderBy) { FOrder = orderBy; }
     // While set, the view's requests to write are refused without asking the store: the
     // cursor is being put back on a row the store has just refused.
     bool HoldWrites = false;
@@ -38,7 +40,14 @@ public:
     // Whether an inserted row is still without any value.
     [[nodiscard]] bool RowUntouched(int row) const;
 
+protected:
+    [[nodiscard]] QString orderByClause() const override
+    {
+        return FOrder.isEmpty() ? QSqlTableModel::orderByClause() : FOrder;
+    }
+
 private:
+    QString FOrder;
     // One refusal, one box: the view asks again and again while the box is up.
     void ReportRefusal();
 

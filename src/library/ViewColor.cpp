@@ -1,5 +1,6 @@
 #include "library/ViewColor.h"
 
+#include "color/ColorForms.h"
 #include "core/Errors.h"
 #include "core/Guarded.h"
 #include "core/MessageBox.h"
@@ -169,14 +170,26 @@ void TfrmViewColor::bsSkinButton3Click()
     const QString keyword = edtKeyword->text();
     if (keyword.isEmpty())
         return;
-    ColorStore::SetSearchKeyword(FStore.Connected(), keyword);
-    OpenList(ColorStore::SearchFilter());
+    // A whole colour ("#FF8000", "RGB(255,128,0)") searches by value: every row, the
+    // nearest in look first, and current.
+    const QString trimmed = keyword.trimmed();
+    const bool colourLike = trimmed.startsWith(QLatin1Char('#')) || trimmed.startsWith(QLatin1String("rgb("), Qt::CaseInsensitive);
+    if (const std::optional<TRGBColor> colour = colourLike ? ParseColor(trimmed) : std::nullopt) {
+        static_cast<void>(FStore.Connected()); // connected again if the store was away
+        adoqLib->SetOrder(ColorStore::NearestFirstOrder(*colour));
+        OpenList(QString());
+    } else {
+        ColorStore::SetSearchKeyword(FStore.Connected(), keyword);
+        adoqLib->SetOrder(QString());
+        OpenList(ColorStore::SearchFilter());
+    }
     if (!FListOpen)
         throw EStoreError(FListError);
 }
 
 void TfrmViewColor::bsSkinButton4Click()
 {
+    adoqLib->SetOrder(QString());
     OpenList(QString());
     if (!FListOpen)
         throw EStoreError(FListError);

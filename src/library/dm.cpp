@@ -1,5 +1,7 @@
 #include "library/dm.h"
 
+#include "library/ColorStore.h"
+
 #include "core/DataPaths.h"
 #include "core/Errors.h"
 #include "core/TintoraApplication.h"
@@ -70,6 +72,7 @@ void TdmMain::DataModuleCreate()
         db.close();
         throw failed(message);
     }
+    ColorStore::AddColourFunctions(db);
 }
 
 bool TdmMain::IsConnected() const { return Connection().isOpen(); }

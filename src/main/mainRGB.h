@@ -85,6 +85,9 @@ public:
     QAction* actStayOnTop = nullptr;
     QMenu* mnuSampleSize = nullptr; // 取样大小: 1 x 1, 3 x 3, 5 x 5
     QAction* actCopyAfterPick = nullptr; // 拾取后复制
+    QMenu* mnuCopyAs = nullptr; // 复制为: every text form of the current colour
+    // Fills a 复制为 menu with the current colour's forms; choosing one copies it.
+    void FillCopyAs(QMenu* menu);
     QMenu* bsSkinPopupMenu1 = nullptr; // the tray icon's menu
     TbsSkinColorDialog* cdlgSelect = nullptr; // 高级调色板
     TbsTrayIcon* bsTrayIcon1 = nullptr;

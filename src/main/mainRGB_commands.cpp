@@ -9,6 +9,7 @@
 #include "controls/bsTrayIcon.h"
 #include "main/mainRGB.h"
 #include "measure/Display.h"
+#include "color/ColorForms.h"
 #include "palette/ColorDialogs.h"
 #include "pick/Sampling.h"
 #include "platform/Desktop.h"
@@ -16,6 +17,8 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
@@ -111,9 +114,26 @@ void TfrmMain::BuildCommands()
     actCopyAfterPick->setChecked(Settings::CopyAfterPick());
     connect(actCopyAfterPick, &QAction::triggered, this, [](bool on) { Settings::SetCopyAfterPick(on); });
 
+    // 复制为: every text form of the current colour, made as the menu opens.
+    mnuCopyAs = new QMenu(QStringLiteral("复制为"), this);
+    mnuCopyAs->setObjectName(QStringLiteral("mnuCopyAs"));
+    connect(mnuCopyAs, &QMenu::aboutToShow, this, [this] { FillCopyAs(mnuCopyAs); });
+    // The text fields offer the same below their own copy and select-all.
+    for (QLineEdit* field : { edtHC, edtRGB, edtDelphi }) {
+        field->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(field, &QWidget::customContextMenuRequested, this, [this, field](QPoint at) {
+            QMenu* menu = field->createStandardContextMenu();
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->addSeparator();
+            QMenu* copyAs = menu->addMenu(QStringLiteral("复制为"));
+            FillCopyAs(copyAs);
+            menu->popup(field->mapToGlobal(at));
+        });
+    }
+
     auto* N8 = new QAction(this);
     N8->setSeparator(true);
-    AddSystemMenuItems({ actStayOnTop, mnuSampleSize->menuAction(), actCopyAfterPick, N8 });
+    AddSystemMenuItems({ actStayOnTop, mnuSampleSize->menuAction(), actCopyAfterPick, mnuCopyAs->menuAction(), N8 });
 
     // Ctrl+C anywhere in the window copies the web form, as its 复制 does; a field with
     // text selected copies that instead (see eventFilter).
@@ -147,6 +167,18 @@ void TfrmMain::BuildCommands()
 
     cdlgSelect = new TbsSkinColorDialog(this);
     cdlgSelect->Caption = QStringLiteral("高级调色板");
+}
+
+void TfrmMain::FillCopyAs(QMenu* menu)
+{
+    menu->clear();
+    for (const TTextForm& form : TextForms()) {
+        const QString text = form.Make(CurrentColor);
+        // The form's text, and its kind where a shortcut would be.
+        QAction* item = menu->addAction(text + QLatin1Char('\t') + QString::fromUtf8(form.Title));
+        item->setData(QLatin1String(form.Name));
+        connect(item, &QAction::triggered, this, [text] { QGuiApplication::clipboard()->setText(text); });
+    }
 }
 
 void TfrmMain::ShowTrayIcon() { bsTrayIcon1->SetIconVisible(true); }
