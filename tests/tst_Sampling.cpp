@@ -45,6 +45,40 @@ private slots:
         QCOMPARE(BlockForZoom(to) * to, QSize(128, 96));
     }
 
+    // The keys and the wheel while picking.
+    void nudgeKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QPoint>("delta");
+        QTest::newRow("left") << int(Qt::Key_Left) << false << QPoint(-1, 0);
+        QTest::newRow("right, Shift") << int(Qt::Key_Right) << true << QPoint(10, 0);
+        QTest::newRow("up, Shift") << int(Qt::Key_Up) << true << QPoint(0, -10);
+        QTest::newRow("down") << int(Qt::Key_Down) << false << QPoint(0, 1);
+        QTest::newRow("not an arrow") << int(Qt::Key_Escape) << false << QPoint();
+    }
+
+    void nudgeKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(QPoint, delta);
+        const std::optional<QPoint> nudge = NudgeOf(QKeyEvent(QEvent::KeyPress, key, shift ? Qt::ShiftModifier : Qt::NoModifier));
+        QCOMPARE(nudge.value_or(QPoint()), delta);
+        QCOMPARE(nudge.has_value(), !delta.isNull());
+    }
+
+    void wheelSteps()
+    {
+        TWheelSteps wheel;
+        QCOMPARE(wheel.Add(60), 0); // half a step: kept
+        QCOMPARE(wheel.Add(60), 1);
+        QCOMPARE(wheel.Add(-360), -3);
+        QCOMPARE(wheel.Add(-100), 0);
+        QCOMPARE(wheel.Add(220), 1); // -100 + 220: one step, 0 left
+        QCOMPARE(wheel.Add(119), 0);
+    }
+
     void sampleColor_data()
     {
         QTest::addColumn<int>("size");

@@ -3,6 +3,7 @@
 #include "core/global.h"
 #include "controls/SkinForm.h"
 #include "pick/Eyedropper.h"
+#include "pick/Sampling.h"
 
 #include <QImage>
 #include <QPoint>
@@ -205,7 +206,7 @@ private:
     QPoint FCursorPos { 0, 0 };
     TEyedropper* FEyedropper = nullptr;
     bool FKeyboardGrabbed = false; // the swatch holds the keyboard for a drag
-    int FWheel = 0; // wheel turned short of a whole zoom step
+    TWheelSteps FWheel; // the wheel's zoom steps during a drag
     bool FFreezing = false; // a frozen screen was asked for the ruler and has not come yet
     bool FSteppedAside = false; // mapped but drawn empty (see StepAside)
     // What the window showed before a pick, for the way back when it is given up.

@@ -64,10 +64,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Wheel:
             // While picking the wheel zooms the magnifier (away from the user: in).
             if (FEyedropper->Dragging()) {
-                FWheel += static_cast<QWheelEvent*>(event)->angleDelta().y();
-                const int steps = FWheel / QWheelEvent::DefaultDeltasPerStep;
-                FWheel -= steps * QWheelEvent::DefaultDeltasPerStep;
-                if (steps != 0)
+                if (const int steps = FWheel.Add(static_cast<QWheelEvent*>(event)->angleDelta().y()); steps != 0)
                     FEyedropper->ZoomBy(steps);
                 return true;
             }

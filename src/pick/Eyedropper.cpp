@@ -170,27 +170,10 @@ void TEyedropper::Move()
 
 bool TEyedropper::Nudge(const QKeyEvent& key)
 {
-    if (!FDragging)
+    const std::optional<QPoint> delta = FDragging ? NudgeOf(key) : std::nullopt;
+    if (!delta)
         return false;
-    const int step = key.modifiers() & Qt::ShiftModifier ? 10 : 1;
-    QPoint delta;
-    switch (key.key()) {
-    case Qt::Key_Left:
-        delta = { -step, 0 };
-        break;
-    case Qt::Key_Right:
-        delta = { step, 0 };
-        break;
-    case Qt::Key_Up:
-        delta = { 0, -step };
-        break;
-    case Qt::Key_Down:
-        delta = { 0, step };
-        break;
-    default:
-        return false;
-    }
-    FDesktop.MovePointerBy(delta);
+    FDesktop.MovePointerBy(*delta);
     Move();
     return true;
 }

@@ -137,7 +137,10 @@ void TFrozenView::mousePressEvent(QMouseEvent* event)
 
 void TFrozenView::keyPressEvent(QKeyEvent* event)
 {
-    const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    if (const std::optional<QPoint> delta = NudgeOf(*event)) {
+        FPicker.Nudge(*delta);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Escape:
         FPicker.Cancel();
@@ -147,18 +150,6 @@ void TFrozenView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Space:
         FPicker.Pick();
         break;
-    case Qt::Key_Left:
-        FPicker.Nudge({ -step, 0 });
-        break;
-    case Qt::Key_Right:
-        FPicker.Nudge({ step, 0 });
-        break;
-    case Qt::Key_Up:
-        FPicker.Nudge({ 0, -step });
-        break;
-    case Qt::Key_Down:
-        FPicker.Nudge({ 0, step });
-        break;
     default:
         QWidget::keyPressEvent(event);
     }
@@ -166,10 +157,7 @@ void TFrozenView::keyPressEvent(QKeyEvent* event)
 
 void TFrozenView::wheelEvent(QWheelEvent* event)
 {
-    FWheel += event->angleDelta().y();
-    const int steps = FWheel / QWheelEvent::DefaultDeltasPerStep;
-    FWheel -= steps * QWheelEvent::DefaultDeltasPerStep;
-    if (steps != 0)
+    if (const int steps = FWheel.Add(event->angleDelta().y()); steps != 0)
         emit FPicker.ZoomRequested(steps);
 }
 

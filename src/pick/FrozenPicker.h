@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pick/Sampling.h"
 #include "platform/FrozenScreen.h"
 
 #include <QImage>
@@ -42,7 +43,7 @@ private:
     TExactPointer* FPointer = nullptr;
     QRect FArea;
     QRect FPixels; // the part of the picture this view shows
-    int FWheel = 0; // wheel turned short of a whole step
+    TWheelSteps FWheel;
 };
 
 // The eyedropper over a frozen screen: the picture shown full screen on every monitor,

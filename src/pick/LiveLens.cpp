@@ -1,6 +1,7 @@
 #include "pick/LiveLens.h"
 
 #include "pick/Magnifier.h"
+#include "pick/Sampling.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -91,7 +92,10 @@ void TLiveLens::mousePressEvent(QMouseEvent* event)
 
 void TLiveLens::keyPressEvent(QKeyEvent* event)
 {
-    const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    if (const std::optional<QPoint> delta = NudgeOf(*event)) {
+        emit Nudged(*delta);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Escape:
         emit GivenUp();
@@ -101,18 +105,6 @@ void TLiveLens::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Space:
         emit Picked();
         break;
-    case Qt::Key_Left:
-        emit Nudged({ -step, 0 });
-        break;
-    case Qt::Key_Right:
-        emit Nudged({ step, 0 });
-        break;
-    case Qt::Key_Up:
-        emit Nudged({ 0, -step });
-        break;
-    case Qt::Key_Down:
-        emit Nudged({ 0, step });
-        break;
     default:
         break;
     }
@@ -120,9 +112,6 @@ void TLiveLens::keyPressEvent(QKeyEvent* event)
 
 void TLiveLens::wheelEvent(QWheelEvent* event)
 {
-    FWheel += event->angleDelta().y();
-    const int steps = FWheel / QWheelEvent::DefaultDeltasPerStep;
-    FWheel -= steps * QWheelEvent::DefaultDeltasPerStep;
-    if (steps != 0)
+    if (const int steps = FWheel.Add(event->angleDelta().y()); steps != 0)
         emit ZoomRequested(steps);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pick/Sampling.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -44,6 +46,6 @@ protected:
 private:
     QImage FPicture;
     QString FText;
-    int FWheel = 0;
+    TWheelSteps FWheel;
     bool FGrabbed = false;
 };

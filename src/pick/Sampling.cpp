@@ -1,5 +1,7 @@
 #include "pick/Sampling.h"
 
+#include <QWheelEvent>
+
 #include <algorithm>
 
 int NextZoom(int zoom, int steps)
@@ -7,6 +9,31 @@ int NextZoom(int zoom, int steps)
     const auto* at = std::find(ZoomSteps.begin(), ZoomSteps.end(), zoom);
     const int index = at == ZoomSteps.end() ? 1 : int(at - ZoomSteps.begin());
     return ZoomSteps[std::size_t(std::clamp(index + steps, 0, int(ZoomSteps.size()) - 1))];
+}
+
+std::optional<QPoint> NudgeOf(const QKeyEvent& key)
+{
+    const int step = key.modifiers() & Qt::ShiftModifier ? 10 : 1;
+    switch (key.key()) {
+    case Qt::Key_Left:
+        return QPoint(-step, 0);
+    case Qt::Key_Right:
+        return QPoint(step, 0);
+    case Qt::Key_Up:
+        return QPoint(0, -step);
+    case Qt::Key_Down:
+        return QPoint(0, step);
+    default:
+        return std::nullopt;
+    }
+}
+
+int TWheelSteps::Add(int angleDelta)
+{
+    FRest += angleDelta;
+    const int steps = FRest / QWheelEvent::DefaultDeltasPerStep;
+    FRest -= steps * QWheelEvent::DefaultDeltasPerStep;
+    return steps;
 }
 
 int ValidSampleSize(int size)

@@ -6,10 +6,12 @@
 #include "color/Color.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QRect>
 #include <QSize>
 
 #include <array>
+#include <optional>
 
 // The magnifier's picture; the zoom sets how much screen fills it.
 inline constexpr QSize MagnifierPicture { 128, 96 };
@@ -39,6 +41,20 @@ inline constexpr std::array<int, 3> SampleSizes { 1, 3, 5 };
 }
 // Outlines that square (size 3 or 5) in `zoom`'s picture, one pixel wide, just outside it.
 void OutlineSample(QImage& picture, int zoom, int size, QRgb colour);
+
+// The arrow keys while picking: one device pixel that way, ten with Shift; none for any
+// other key.
+[[nodiscard]] std::optional<QPoint> NudgeOf(const QKeyEvent& key);
+
+// The wheel while picking: whole zoom steps from its turns (positive away from the
+// user), what is short of a step kept for the next turn.
+class TWheelSteps {
+public:
+    [[nodiscard]] int Add(int angleDelta);
+
+private:
+    int FRest = 0;
+};
 
 // A kept sample size, or 1 for anything that is not one.
 [[nodiscard]] int ValidSampleSize(int size);
