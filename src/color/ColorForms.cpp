@@ -28,16 +28,19 @@ void AppendDecimal(QString& text, std::uint8_t v)
 
 } // namespace
 
-QString WebForm(TRGBColor c)
+// A prefix and three bytes in upper-case hex: the web form and the colour constant.
+static QString HexBytes(QLatin1String prefix, std::uint8_t first, std::uint8_t second, std::uint8_t third)
 {
     QString text;
-    text.reserve(7);
-    text += QLatin1Char('#');
-    AppendHex2(text, c.R);
-    AppendHex2(text, c.G);
-    AppendHex2(text, c.B);
+    text.reserve(prefix.size() + 6);
+    text += prefix;
+    AppendHex2(text, first);
+    AppendHex2(text, second);
+    AppendHex2(text, third);
     return text;
 }
+
+QString WebForm(TRGBColor c) { return HexBytes(QLatin1String("#"), c.R, c.G, c.B); }
 
 QString RGBForm(TRGBColor c)
 {
@@ -53,16 +56,7 @@ QString RGBForm(TRGBColor c)
     return text;
 }
 
-QString DelphiForm(TRGBColor c)
-{
-    QString text;
-    text.reserve(9);
-    text += QLatin1String("$00");
-    AppendHex2(text, c.B);
-    AppendHex2(text, c.G);
-    AppendHex2(text, c.R);
-    return text;
-}
+QString DelphiForm(TRGBColor c) { return HexBytes(QLatin1String("$00"), c.B, c.G, c.R); }
 
 namespace {
 
