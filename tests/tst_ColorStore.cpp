@@ -85,8 +85,8 @@ private slots:
 
     void memoLinesJoinWithCrLf()
     {
-        QCOMPARE(MemoText(QStringLiteral("one\ntwo\n")), QStringLiteral("one\r\ntwo\r\n"));
-        QCOMPARE(MemoText(QStringLiteral("one\r\ntwo")), QStringLiteral("one\r\ntwo"));
+        QCOMPARE(TextLimit::MemoText(QStringLiteral("one\ntwo\n")), QStringLiteral("one\r\ntwo\r\n"));
+        QCOMPARE(TextLimit::MemoText(QStringLiteral("one\r\ntwo")), QStringLiteral("one\r\ntwo"));
     }
 
     void connectsAtCreation()

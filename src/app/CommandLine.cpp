@@ -20,6 +20,17 @@ TCommandLine Refused(const QString& why)
     return line;
 }
 
+// --export and --import, with their file after a blank or an "=".
+std::optional<TCommandLine::TAction> PaletteOption(const QString& argument)
+{
+    const QString option = argument.section(QLatin1Char('='), 0, 0);
+    if (option == QLatin1String("--export"))
+        return TCommandLine::TAction::Export;
+    if (option == QLatin1String("--import"))
+        return TCommandLine::TAction::Import;
+    return std::nullopt;
+}
+
 } // namespace
 
 TCommandLine ParseCommandLine(const QStringList& arguments)
@@ -29,6 +40,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
     bool help = false;
     bool version = false;
     QString format;
+    QString file; // of --export or --import
+    TCommandLine::TAction fileAction = TCommandLine::TAction::Run;
     QStringList words; // arguments that are not options
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
@@ -40,7 +53,20 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
             help = true;
         else if (argument == QLatin1String("--version"))
             version = true;
-        else if (argument == QLatin1String("--format") || argument.startsWith(QLatin1String("--format="))) {
+        else if (const std::optional<TCommandLine::TAction> palette = PaletteOption(argument)) {
+            if (!file.isNull())
+                return Refused(QStringLiteral("--export 和 --import 只能给一个 (one --export or --import)"));
+            fileAction = *palette;
+            const qsizetype equals = argument.indexOf(QLatin1Char('='));
+            if (equals >= 0)
+                file = argument.mid(equals + 1);
+            else if (i + 1 < arguments.size())
+                file = arguments[++i];
+            else
+                file = QLatin1String("");
+            if (file.isEmpty())
+                return Refused(QStringLiteral("%1 缺少文件名 (needs a file name)").arg(argument.section(QLatin1Char('='), 0, 0)));
+        } else if (argument == QLatin1String("--format") || argument.startsWith(QLatin1String("--format="))) {
             if (!format.isNull())
                 return Refused(QStringLiteral("--format 只能给一次 (--format given twice)"));
             if (argument.startsWith(QLatin1String("--format=")))
@@ -64,6 +90,14 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
     }
     if (version) {
         line.Action = TCommandLine::TAction::Version;
+        return line;
+    }
+    // tintora --export FILE, tintora --import FILE: the library and a file, nothing else.
+    if (!file.isNull()) {
+        if (pick || print || !format.isNull() || !words.isEmpty())
+            return Refused(QStringLiteral("--export 和 --import 不与其他参数一起用 (--export and --import go alone)"));
+        line.Action = fileAction;
+        line.File = file;
         return line;
     }
     // tintora --format NAME COLOUR: a conversion, with no screen.
@@ -97,6 +131,7 @@ QString HelpText()
 {
     return QStringLiteral("用法 (usage): tintora [--pick [--print [--format 格式]]]\n"
                           "               tintora --format 格式 颜色\n"
+                          "               tintora --export 文件 | --import 文件\n"
                           "\n"
                           "  (无参数)                启动朱砚；已在运行时把它的窗口带到前面\n"
                           "  (no option)             start, or bring the running copy forward\n"
@@ -109,10 +144,18 @@ QString HelpText()
                           "  --format 格式           --print 打印的格式 (the printed form): %1（默认 default web）\n"
                           "  --format 格式 颜色      把颜色换成该格式打印，不读屏幕；颜色写作 #RRGGBB、RGB(r,g,b) 或 r,g,b\n"
                           "                          print a colour in that form, no screen needed\n"
+                          "  --export 文件           把颜色库导出为调色板文件，按扩展名：.gpl（GIMP、Inkscape、Krita）、\n"
+                          "                          .css（CSS 自定义属性）或 .json\n"
+                          "                          write the colour library to a palette file (.gpl, .css or .json)\n"
+                          "  --import 文件           把 .gpl 或 .json 调色板的颜色加入颜色库；库中已有同名同色的跳过，\n"
+                          "                          文件有错则一个也不加\n"
+                          "                          add a .gpl or .json palette's colours to the library (those it has\n"
+                          "                          are skipped; a file with a fault adds none)\n"
                           "  --help                  显示本说明 (show this text)\n"
                           "  --version               显示版本 (show the version)\n"
                           "\n"
                           "--print 的退出码 (exit codes): 0 取到颜色 (picked), 1 放弃取色 (given up: Esc or the right button),\n"
-                          "2 无法读取屏幕或参数有误 (no screen access, or bad arguments).\n")
+                          "2 无法读取屏幕或参数有误 (no screen access, or bad arguments).\n"
+                          "--export、--import 的退出码: 0 完成 (done), 2 未完成，原因打印在标准错误 (not done; why on stderr).\n")
         .arg(FormNames());
 }

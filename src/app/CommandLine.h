@@ -12,6 +12,8 @@ struct TCommandLine {
         Pick, // the same, then pick
         PrintPick, // one pick in this process, printed; nothing else touched
         Convert, // print Colour in Format, no screen needed
+        Export, // the library to File as a palette, no screen needed
+        Import, // File's palette into the library, no screen needed
         Help,
         Version,
         Error, // the arguments make no sense: Error says why
@@ -19,6 +21,7 @@ struct TCommandLine {
     TAction Action = TAction::Run;
     QString Format = QStringLiteral("web"); // the text form PrintPick and Convert print
     TRGBColor Colour; // for Convert
+    QString File; // for Export and Import
     QString Error;
 };
 

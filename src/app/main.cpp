@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/OneShotPick.h"
+#include "app/PaletteCommand.h"
 #include "color/ColorForms.h"
 #include "core/DataPaths.h"
 #include "app/SessionEnd.h"
@@ -59,6 +60,12 @@ int main(int argc, char** argv)
     case TCommandLine::TAction::Convert:
         std::fputs((FindTextForm(command.Format)->Make(command.Colour) + QLatin1Char('\n')).toUtf8().constData(), stdout);
         return 0;
+    case TCommandLine::TAction::Export:
+    case TCommandLine::TAction::Import: {
+        // The library and a file: no display, no window, no word to a running copy.
+        const QCoreApplication core(argc, argv);
+        return RunPaletteCommand(command);
+    }
     case TCommandLine::TAction::Version:
         std::fputs("tintora " TINTORA_VERSION "\n", stdout);
         return 0;

@@ -31,3 +31,9 @@ class EStoreError : public TintoraError {
 public:
     using TintoraError::TintoraError;
 };
+
+// A file the user named could not be read or written, or does not hold what it should.
+class EFileError : public TintoraError {
+public:
+    using TintoraError::TintoraError;
+};

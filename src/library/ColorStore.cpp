@@ -1,13 +1,17 @@
 #include "library/ColorStore.h"
 
+#include "core/DataPaths.h"
 #include "core/Errors.h"
 #include "color/OkLab.h"
 #include "library/TextLimit.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QVariant>
 
 #include <sqlite3.h>
@@ -27,6 +31,45 @@ namespace {
     }
 
 } // namespace
+
+QSqlDatabase AddConnection(const QString& connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    // Read-write, and never created: a missing file is an error, not a new library.
+    // A store another program holds locked is reported after a second, not after the
+    // driver's default of five seconds during which the window is frozen.
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=1000"));
+    // Percent-encoded: a "#" or "?" in a folder's name would otherwise end the path.
+    DataPaths::PrepareUserStore();
+    db.setDatabaseName(
+        QStringLiteral("file:%1?mode=rw").arg(QString::fromUtf8(QUrl::toPercentEncoding(DataPaths::StoreFile(), "/"))));
+    return db;
+}
+
+void Open(QSqlDatabase& db)
+{
+    if (db.isOpen())
+        db.close();
+    // The file tried is named: SQLite's own text does not.
+    const auto failed = [](const QString& storeText) {
+        return EStoreError(QStringLiteral("无法打开颜色库 %1：%2")
+                               .arg(QDir::toNativeSeparators(QFileInfo(DataPaths::StoreFile()).absoluteFilePath()), storeText));
+    };
+    if (!db.open()) {
+        const QString message = db.lastError().text();
+        db.close();
+        throw failed(message);
+    }
+    // Opening succeeds on any file; a first read tells a library from anything else.
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("PRAGMA schema_version"))) {
+        const QString message = probe.lastError().text();
+        probe.finish();
+        db.close();
+        throw failed(message);
+    }
+    AddColourFunctions(db);
+}
 
 QString DefaultName(TRGBColor c)
 {
@@ -50,16 +93,25 @@ bool ColorSaved(const QSqlDatabase& db, TRGBColor c)
 
 void InsertColor(const QSqlDatabase& db, const QString& name, TRGBColor c, const QString& comment)
 {
-    QSqlQuery query = Prepared(db, QStringLiteral("INSERT INTO Colors(Name,RVal,GVal,BVal,Comment) VALUES(?,?,?,?,?)"));
+    TInserter(db).Insert(name, c, comment);
+}
+
+TInserter::TInserter(const QSqlDatabase& db)
+    : FQuery(Prepared(db, QStringLiteral("INSERT INTO Colors(Name,RVal,GVal,BVal,Comment) VALUES(?,?,?,?,?)")))
+{
+}
+
+qint64 TInserter::Insert(const QString& name, TRGBColor c, const QString& comment)
+{
     // Empty texts are stored as empty texts, not as missing values.
     // Whole characters only: SQLite would store half of one as invalid UTF-8.
-    query.addBindValue(name.isNull() ? QString(QLatin1String("")) : TextLimit::WholeCharacters(name));
-    query.addBindValue(int(c.R));
-    query.addBindValue(int(c.G));
-    query.addBindValue(int(c.B));
-    query.addBindValue(comment.isNull() ? QString(QLatin1String("")) : TextLimit::WholeCharacters(comment));
-    if (!query.exec()) {
-        const QString text = query.lastError().text();
+    FQuery.bindValue(0, name.isNull() ? QString(QLatin1String("")) : TextLimit::WholeCharacters(name));
+    FQuery.bindValue(1, int(c.R));
+    FQuery.bindValue(2, int(c.G));
+    FQuery.bindValue(3, int(c.B));
+    FQuery.bindValue(4, comment.isNull() ? QString(QLatin1String("")) : TextLimit::WholeCharacters(comment));
+    if (!FQuery.exec()) {
+        const QString text = FQuery.lastError().text();
         const QString field = RefusedField(text);
         const QVariant value = field == QLatin1String("Name") ? QVariant(name)
             : field == QLatin1String("Comment")               ? QVariant(comment)
@@ -68,6 +120,7 @@ void InsertColor(const QSqlDatabase& db, const QString& name, TRGBColor c, const
                                                               : QVariant(c.B);
         throw EStoreError(RefusalText(text, value));
     }
+    return FQuery.lastInsertId().toLongLong();
 }
 
 QString RefusedField(const QString& storeText)
@@ -98,14 +151,6 @@ QString RefusalText(const QString& storeText, const QVariant& value)
                 .arg(QString::fromUtf8(rule.rule), value.toString(), storeText);
     }
     return storeText;
-}
-
-QString MemoText(const QString& plainText)
-{
-    QString text = plainText;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return text;
 }
 
 void SetSearchKeyword(const QSqlDatabase& db, const QString& keyword)

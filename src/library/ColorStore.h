@@ -6,9 +6,17 @@
 #include "color/Color.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 namespace ColorStore {
+
+// Adds the library's connection under that name, not yet open: the store file
+// (DataPaths::StoreFile()), read-write, never created.
+QSqlDatabase AddConnection(const QString& connectionName);
+// Opens (or opens again) the connection and makes sure it holds a library; throws
+// EStoreError naming the file when it cannot. The colour functions are added.
+void Open(QSqlDatabase& db);
 
 // The name a new colour is offered under: each channel in upper-case hex, right-aligned
 // in two places with a blank, never a zero ("FFFFFF", " 0 0 0", "AB 5F0").
@@ -20,6 +28,17 @@ namespace ColorStore {
 // Adds a row; the store assigns its ID. Throws EStoreError when the store refuses.
 void InsertColor(const QSqlDatabase& db, const QString& name, TRGBColor c, const QString& comment);
 
+// The same for many rows: one statement, prepared once.
+class TInserter {
+public:
+    explicit TInserter(const QSqlDatabase& db);
+    // Returns the new row's ID.
+    qint64 Insert(const QString& name, TRGBColor c, const QString& comment);
+
+private:
+    QSqlQuery FQuery;
+};
+
 // The column whose check refused a value ("Name", "RVal", ...), read from the store's
 // text; empty when the refusal is of another kind.
 [[nodiscard]] QString RefusedField(const QString& storeText);
@@ -28,9 +47,6 @@ void InsertColor(const QSqlDatabase& db, const QString& name, TRGBColor c, const
 // store's own text after it (for support). A refusal of another kind is the store's
 // text alone.
 [[nodiscard]] QString RefusalText(const QString& storeText, const QVariant& value);
-
-// A multi-line text with its lines joined by carriage return and line feed.
-[[nodiscard]] QString MemoText(const QString& plainText);
 
 // The browser's search: the rows whose name ends with the keyword. The keyword is
 // kept in a table of the connection and the filter reads it from there.

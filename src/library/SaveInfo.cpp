@@ -1,7 +1,6 @@
 #include "library/SaveInfo.h"
 
 #include "controls/ControlFactory.h"
-#include "library/ColorStore.h"
 #include "library/TextLimit.h"
 
 #include <QApplication>
@@ -79,13 +78,13 @@ void TfrmSaveInfo::showEvent(QShowEvent* event)
     edtName->selectAll();
 }
 
-QString TfrmSaveInfo::Comment() const { return ColorStore::MemoText(memComment->toPlainText()); }
+QString TfrmSaveInfo::Comment() const { return TextLimit::MemoText(memComment->toPlainText()); }
 
 void TfrmSaveInfo::LimitComment()
 {
     // Like a memo with a length limit: an edit that would pass it is refused whole.
     const QString text = memComment->toPlainText();
-    if (TextLimit::CharacterCount(ColorStore::MemoText(text)) <= CommentLength) {
+    if (TextLimit::CharacterCount(TextLimit::MemoText(text)) <= CommentLength) {
         FAcceptedComment = text;
         FAcceptedCursor = memComment->textCursor().position();
         return;

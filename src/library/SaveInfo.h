@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/SkinForm.h"
+#include "library/TextLimit.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,8 +23,8 @@ public:
     QPushButton* btnCancel = nullptr; // 取消
 
     // In characters (an emoji is one).
-    static constexpr int NameLength = 20;
-    static constexpr int CommentLength = 50; // counted with line breaks as CR LF
+    static constexpr int NameLength = TextLimit::NameLength;
+    static constexpr int CommentLength = TextLimit::CommentLength; // counted with line breaks as CR LF
 
     // The comment as stored: lines joined by CR LF.
     [[nodiscard]] QString Comment() const;

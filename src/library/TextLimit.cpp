@@ -40,6 +40,22 @@ QString TextLimit::WholeCharacters(const QString& text)
     return whole;
 }
 
+QString TextLimit::MemoText(const QString& plainText)
+{
+    QString text = plainText;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+QString TextLimit::LibraryName(const QString& name) { return CutToCharacters(WholeCharacters(name), NameLength); }
+
+// CR LF is one character to the cut (one grapheme), so a line break is never halved.
+QString TextLimit::LibraryComment(const QString& comment)
+{
+    return CutToCharacters(MemoText(WholeCharacters(comment)), CommentLength);
+}
+
 TCharacterLimitValidator::TCharacterLimitValidator(int limit, QObject* parent)
     : QValidator(parent)
     , FLimit(limit)

@@ -10,6 +10,10 @@
 
 namespace TextLimit {
 
+// The library's limits, as the save dialog and the store's checks have them.
+inline constexpr int NameLength = 20;
+inline constexpr int CommentLength = 50; // counted with line breaks as CR LF
+
 // Characters as Unicode counts them (code points).
 [[nodiscard]] int CharacterCount(const QString& text);
 
@@ -20,6 +24,15 @@ namespace TextLimit {
 // The text with any half character (a lone surrogate) replaced by U+FFFD, so that it
 // is valid UTF-8 wherever it is stored.
 [[nodiscard]] QString WholeCharacters(const QString& text);
+
+// A multi-line text with its lines joined by carriage return and line feed, as the
+// library keeps comments.
+[[nodiscard]] QString MemoText(const QString& plainText);
+
+// A name and a comment as the save dialog would let them through: whole characters,
+// the comment's lines joined by CR LF, each cut to its limit where a character ends.
+[[nodiscard]] QString LibraryName(const QString& name);
+[[nodiscard]] QString LibraryComment(const QString& comment);
 
 } // namespace TextLimit
 
