@@ -44,6 +44,11 @@ private slots:
                                                << "1,2,3";
         QTest::newRow("two colours") << QStringList { "--format", "web", "1,2,3", "4,5,6" } << A::Error << "4,5,6";
         QTest::newRow("upper-case format") << QStringList { "--pick", "--print", "--format", "WEB" } << A::Error << "WEB";
+        QTest::newRow("export without a file") << QStringList { "--export" } << A::Error << "--export";
+        QTest::newRow("import=") << QStringList { "--import=" } << A::Error << "--import";
+        QTest::newRow("export and import") << QStringList { "--export", "a.gpl", "--import", "b.gpl" } << A::Error << "--import";
+        QTest::newRow("export while picking") << QStringList { "--pick", "--export", "a.gpl" } << A::Error << "--export";
+        QTest::newRow("export and a word") << QStringList { "--export", "a.gpl", "b.gpl" } << A::Error << "--export";
     }
 
     void options()
@@ -57,6 +62,29 @@ private slots:
             QVERIFY2(line.Error.contains(format), qPrintable(line.Error));
         else
             QCOMPARE(line.Format, format);
+    }
+
+    // --export and --import take their file after a blank or an "=".
+    void paletteFiles_data()
+    {
+        using A = TCommandLine::TAction;
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<A>("action");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("export") << QStringList { "--export", "my colours.gpl" } << A::Export << "my colours.gpl";
+        QTest::newRow("export=") << QStringList { "--export=/tmp/a=b.json" } << A::Export << "/tmp/a=b.json";
+        QTest::newRow("import") << QStringList { "--import", "-" } << A::Import << "-";
+        QTest::newRow("import=") << QStringList { "--import=web.css" } << A::Import << "web.css";
+    }
+    void paletteFiles()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(TCommandLine::TAction, action);
+        QFETCH(QString, file);
+        const TCommandLine line = ParseCommandLine(arguments);
+        QCOMPARE(line.Action, action);
+        QCOMPARE(line.File, file);
+        QVERIFY(HelpText().contains(arguments.first().section(QLatin1Char('='), 0, 0)));
     }
 
     // Every form of the table is a name the command line takes, and the help names it.
