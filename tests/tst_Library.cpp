@@ -9,15 +9,19 @@
 #include "FakeDesktop.h"
 #include "MainWindowFixture.h"
 
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -941,6 +945,81 @@ private slots:
             view->bsSkinButton1->click();
         }));
         QCOMPARE(CurrentColor, Rgb(1, 1, 1));
+    }
+
+    // Palettes from the browser: the grid's right-click menu and the system menu; Qt's
+    // own file dialog, opened where the last palette went; the listed rows out, a file
+    // in, the first added row current.
+    void palettesThroughTheBrowser()
+    {
+        Start(true, { "red|255|0|0|warm", "dark red|139|0|0|", "sky|0|128|255|" });
+        QTemporaryDir files;
+        QFile in(files.filePath(QStringLiteral("in.gpl")));
+        QVERIFY(in.open(QIODevice::WriteOnly));
+        in.write("GIMP Palette\n# from elsewhere\n255 0 0\tred\n0 255 0\tgreen\n1 2 3\tnew\n");
+        in.close();
+        // Answers the next file dialog with this file; the folder it opened on comes back.
+        const auto answer = [](const QString& file) {
+            auto* startedIn = new QString;
+            auto* poll = new QTimer;
+            connect(poll, &QTimer::timeout, poll, [poll, file, startedIn] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    qWarning() << "the file dialog said:" << box->text();
+                    box->done(QMessageBox::Ok);
+                }
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                poll->stop();
+                poll->deleteLater();
+                if (!dialog)
+                    return;
+                *startedIn = dialog->directory().absolutePath();
+                QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+                // Typed into its name field, as a user would (selectFile leaves a focused
+                // field alone), then its 保存 or 打开.
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                name->setText(file);
+                QMetaObject::invokeMethod(dialog, "accept");
+                if (dialog->isVisible()) {
+                    qWarning("the file dialog stays open");
+                    dialog->reject();
+                }
+            });
+            // Once the dialog is up: the first event after the action opened it.
+            poll->start(0);
+            return std::unique_ptr<QString>(startedIn);
+        };
+        QVERIFY(Browse([&](TfrmViewColor* view) {
+            QVERIFY(view->SystemMenu()->actions().contains(view->actExportPalette));
+            QVERIFY(view->SystemMenu()->actions().contains(view->actImportPalette));
+            QCOMPARE(view->actExportPalette->text(), QStringLiteral("导出调色板…"));
+            QCOMPARE(view->actImportPalette->text(), QStringLiteral("导入调色板…"));
+            QCOMPARE(view->dbgColors->contextMenuPolicy(), Qt::CustomContextMenu);
+
+            // A search narrows what goes out; a name without a suffix gets .gpl.
+            view->edtKeyword->setText(QStringLiteral("red"));
+            view->bsSkinButton3->click();
+            std::unique_ptr<QString> opened = answer(files.filePath(QStringLiteral("reds")));
+            view->actExportPalette->trigger();
+            QCOMPARE(messages.value(0), QStringLiteral("已导出 2 个颜色到 %1").arg(files.filePath(QStringLiteral("reds.gpl"))));
+            QFile reds(files.filePath(QStringLiteral("reds.gpl")));
+            QVERIFY(reds.open(QIODevice::ReadOnly));
+            const QByteArray written = reds.readAll();
+            QVERIFY(written.contains("255   0   0\tred\n139   0   0\tdark red\n"));
+            QVERIFY(!written.contains("sky"));
+
+            // The next dialog opens where that one ended.
+            opened = answer(in.fileName());
+            view->actImportPalette->trigger();
+            QCOMPARE(*opened, files.path());
+            QCOMPARE(messages.value(1), QStringLiteral("从 %1 读到 3 个颜色，导入 2 个，跳过 1 个（库中已有同名同色的）").arg(in.fileName()));
+            QCOMPARE(Names(view), QStringList({ "red", "dark red", "sky", "green", "new" }));
+            QCOMPARE(view->dbgColors->currentIndex().row(), 3);
+            view->bsSkinButton1->click(); // 确定 takes the row made current
+        }));
+        QCOMPARE(CurrentColor, Rgb(0, 255, 0));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('|'))));
     }
 };
 

@@ -2,7 +2,9 @@
 
 #include "core/DataPaths.h"
 
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace {
 
@@ -21,3 +23,14 @@ void Settings::SetSampleSize(int size) { Store().setValue(QStringLiteral("pick/s
 bool Settings::CopyAfterPick() { return Store().value(QStringLiteral("pick/copyAfterPick"), false).toBool(); }
 
 void Settings::SetCopyAfterPick(bool on) { Store().setValue(QStringLiteral("pick/copyAfterPick"), on); }
+
+QString Settings::PaletteFolder()
+{
+    const QString folder = Store().value(QStringLiteral("library/paletteFolder")).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : DataPaths::Home();
+}
+
+void Settings::SetPaletteFolder(const QString& folder) { Store().setValue(QStringLiteral("library/paletteFolder"), folder); }

@@ -25,6 +25,7 @@ public:
     bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
     // An ORDER BY of our own for the next select (search by value); empty: by number.
     void SetOrder(const QString& orderBy) { FOrder = orderBy; }
+    [[nodiscard]] const QString& Order() const { return FOrder; }
     // While set, the view's requests to write are refused without asking the store: the
     // cursor is being put back on a row the store has just refused.
     bool HoldWrites = false;

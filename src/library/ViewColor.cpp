@@ -22,7 +22,8 @@ TfrmViewColor::TfrmViewColor(QWidget* owner, TdmMain& store)
 {
     setObjectName(QStringLiteral("frmViewColor"));
     setWindowTitle(QStringLiteral("颜色库"));
-    SetTitleButtons(false, false);
+    // The system menu carries the palettes' import and export.
+    SetTitleButtons(true, false);
     SetClientSize(QSize(554, 360));
     QWidget* client = Client();
 
@@ -62,6 +63,8 @@ TfrmViewColor::TfrmViewColor(QWidget* owner, TdmMain& store)
     connect(bsSkinButton2, &QPushButton::clicked, this, [this] { SetModalResult(mrNo); });
     connect(bsSkinButton3, &QPushButton::clicked, this, Guarded(this, &TfrmViewColor::bsSkinButton3Click));
     connect(bsSkinButton4, &QPushButton::clicked, this, Guarded(this, &TfrmViewColor::bsSkinButton4Click));
+
+    BuildPaletteMenus();
 
     OpenList(QString());
     if (!FListOpen)

@@ -6,6 +6,7 @@
 #include "library/ColorsModel.h"
 #include "library/LibraryNavigator.h"
 
+class QAction;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -43,11 +44,29 @@ public:
     void Navigate(TNavigateBtn button);
     void DeleteCurrentRow();
 
+    // 导出调色板…, 导入调色板…: the grid's right-click menu and the system menu.
+    QAction* actExportPalette = nullptr;
+    QAction* actImportPalette = nullptr;
+    // Each asks for the file, then does the one below; nothing when the user cancels.
+    void ExportPalette();
+    void ImportPalette();
+    // The listed rows, in their order, to the file; says how many.
+    void ExportPaletteTo(const QString& path);
+    // The file's colours into the library; the list then shows every row, the first
+    // added current, and says how many were added and skipped.
+    void ImportPaletteFrom(const QString& path);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildGrid();
+    void BuildPaletteMenus();
+    // Writes the row being edited; false when the store refused it.
+    bool FinishEditing();
+    // The palette file to write (save) or read, by Qt's file dialog in its last folder;
+    // empty when cancelled.
+    QString AskPaletteFile(bool save);
     void FormCreate();
     void ShowColumns();
     // Runs the list's statement with a filter; on failure the list stays closed.
