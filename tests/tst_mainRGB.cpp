@@ -26,9 +26,10 @@ class tst_mainRGB : public QObject, MainWindowFixture {
 
     static TRGBColor Rgb(int r, int g, int b) { return { std::uint8_t(r), std::uint8_t(g), std::uint8_t(b) }; }
 
-    void Mouse(QEvent::Type type, Qt::MouseButton button = Qt::LeftButton)
+    // At `at` in the swatch (outside it when beyond its size).
+    void Mouse(QEvent::Type type, Qt::MouseButton button = Qt::LeftButton, QPointF at = QPointF(3, 3))
     {
-        QMouseEvent event(type, QPointF(3, 3), w->lblColor->mapToGlobal(QPointF(3, 3)),
+        QMouseEvent event(type, at, w->lblColor->mapToGlobal(at),
             type == QEvent::MouseMove ? Qt::NoButton : button,
             type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
         QApplication::sendEvent(w->lblColor, &event);
@@ -467,21 +468,67 @@ private slots:
         CheckShows(Rgb(255, 128, 0), QStringLiteral("#FF8000"));
     }
 
-    // Any button picks.
+    // Any button picks (the right one in a drag that ends off the swatch).
     void pickWithAnyButton_data()
     {
         QTest::addColumn<int>("button");
         QTest::newRow("right") << int(Qt::RightButton);
         QTest::newRow("middle") << int(Qt::MiddleButton);
+        QTest::newRow("middle, let go on the swatch") << int(Qt::MiddleButton);
     }
 
     void pickWithAnyButton()
     {
         QFETCH(int, button);
-        Pick(qRgb(9, 8, 7), Qt::MouseButton(button));
+        const bool onSwatch = QByteArray(QTest::currentDataTag()).contains("on the swatch");
+        const QPointF away(300, 200);
+        desktop.Screen.setPixel(desktop.Pointer - desktop.Origin, qRgb(9, 8, 7));
+        Mouse(QEvent::MouseButtonPress, Qt::MouseButton(button));
+        Mouse(QEvent::MouseMove, Qt::MouseButton(button), onSwatch ? QPointF(3, 3) : away);
+        Mouse(QEvent::MouseButtonRelease, Qt::MouseButton(button), onSwatch ? QPointF(3, 3) : away);
         QVERIFY(!w->Picking());
         CheckShows(Rgb(9, 8, 7), QStringLiteral("#090807"));
         QCOMPARE(w->History()[0], Rgb(9, 8, 7));
+    }
+
+    // A right click on the swatch (let go over it) opens 复制为 at the pointer and picks
+    // nothing, also where the click would open the frozen view; choosing a form copies it.
+    void rightClickOnTheSwatchOpensCopyAs_data()
+    {
+        QTest::addColumn<bool>("live");
+        QTest::newRow("screen read live") << true;
+        QTest::newRow("frozen view") << false;
+    }
+    void rightClickOnTheSwatchOpensCopyAs()
+    {
+        QFETCH(bool, live);
+        desktop.Live = live;
+        ShowActive();
+        CurrentColor = Rgb(255, 128, 0);
+        w->UpdateViews();
+        desktop.Screen.setPixel(desktop.Pointer - desktop.Origin, qRgb(1, 2, 3));
+        Mouse(QEvent::MouseButtonPress, Qt::RightButton);
+        Mouse(QEvent::MouseMove, Qt::RightButton);
+        Mouse(QEvent::MouseButtonRelease, Qt::RightButton);
+        QVERIFY(!w->Picking());
+        QCOMPARE(desktop.FreezeRequests, 0);
+        CheckShows(Rgb(255, 128, 0), QStringLiteral("#FF8000")); // what was shown before
+        QCOMPARE(w->NextSlot(), 0); // nothing stored
+        auto* menu = w->findChild<QMenu*>(QStringLiteral("mnuSwatchCopyAs"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->actions().size(), 11);
+        QVERIFY(menu->geometry().contains(w->lblColor->mapToGlobal(QPoint(3, 3))) || menu->pos() == w->lblColor->mapToGlobal(QPoint(3, 3)));
+        for (QAction* item : menu->actions()) {
+            if (item->data().toString() == QLatin1String("oklch"))
+                item->trigger();
+        }
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("oklch(0.7319 0.1858 52.98)"));
+        menu->close();
+        // The next left press picks as ever.
+        desktop.Live = true;
+        Pick(qRgb(4, 5, 6));
+        QCOMPARE(w->History()[0], Rgb(4, 5, 6));
     }
 
     // A pick equal to the slot written last is not stored, whichever cell is current;

@@ -89,6 +89,8 @@ public:
     QMenu* mnuCopyAs = nullptr; // 复制为: every text form of the current colour
     // Fills a 复制为 menu with the current colour's forms; choosing one copies it.
     void FillCopyAs(QMenu* menu);
+    // 复制为 on its own, at the pointer (a right click on the swatch).
+    void PopupCopyAs(QPoint globalPos);
     QMenu* bsSkinPopupMenu1 = nullptr; // the tray icon's menu
     TbsSkinColorDialog* cdlgSelect = nullptr; // 高级调色板
     TbsTrayIcon* bsTrayIcon1 = nullptr;
@@ -206,6 +208,7 @@ private:
     QPoint FCursorPos { 0, 0 };
     TEyedropper* FEyedropper = nullptr;
     bool FKeyboardGrabbed = false; // the swatch holds the keyboard for a drag
+    bool FRightPressed = false; // the press on the swatch was the right button
     TWheelSteps FWheel; // the wheel's zoom steps during a drag
     bool FFreezing = false; // a frozen screen was asked for the ruler and has not come yet
     bool FSteppedAside = false; // mapped but drawn empty (see StepAside)

@@ -181,6 +181,15 @@ void TfrmMain::FillCopyAs(QMenu* menu)
     }
 }
 
+void TfrmMain::PopupCopyAs(QPoint globalPos)
+{
+    auto* menu = new QMenu(QStringLiteral("复制为"), this);
+    menu->setObjectName(QStringLiteral("mnuSwatchCopyAs"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    FillCopyAs(menu);
+    menu->popup(globalPos);
+}
+
 void TfrmMain::ShowTrayIcon() { bsTrayIcon1->SetIconVisible(true); }
 
 void TfrmMain::bsTrayIcon1Click()

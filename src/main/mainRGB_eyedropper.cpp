@@ -14,9 +14,13 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWheelEvent>
+
+#include <utility>
 
 void TfrmMain::BuildEyedropper()
 {
@@ -49,14 +53,25 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: // a quick second press starts a pick as well
+            FRightPressed = static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
             pnlColorMouseDown();
             return true;
         case QEvent::MouseMove:
             pnlColorMouseMove();
             return true;
-        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonRelease: {
+            // Any button picks; the right one let go over the swatch is a click, which
+            // opens 复制为 instead (a right drag out over the screen still picks).
+            const auto* release = static_cast<QMouseEvent*>(event);
+            if (std::exchange(FRightPressed, false) && release->button() == Qt::RightButton
+                && lblColor->rect().contains(release->position().toPoint())) {
+                FEyedropper->GiveUp();
+                PopupCopyAs(release->globalPosition().toPoint());
+                return true;
+            }
             pnlColorMouseUp();
             return true;
+        }
         case QEvent::KeyPress:
             if (FEyedropper->Key(*static_cast<QKeyEvent*>(event)))
                 return true;

@@ -195,10 +195,8 @@ void TEyedropper::GiveUp()
         LiveEnded(TOutcome::GivenUp);
         return;
     }
-    if (FLens) {
-        LiveEnded(TOutcome::GivenUp);
-        return;
-    }
+    // A press that was to become a click on the frozen view: nothing started yet.
+    FClickPending = false;
     if (FFrozenPicker) {
         FFrozenPicker->Cancel();
         return;

@@ -45,7 +45,8 @@ public:
     bool Nudge(const QKeyEvent& key);
     // A key during a drag: the arrows nudge, Esc gives up; false for a key not taken.
     bool Key(const QKeyEvent& key);
-    // Gives up the pick under way: nothing is picked, what was shown comes back.
+    // Gives up the pick under way: nothing is picked, what was shown comes back. A press
+    // that was to become a click on the frozen view is forgotten.
     void GiveUp();
     // The pick in the frozen view, at once (as the click on the swatch does where the
     // screen is not read live).
