@@ -1,7 +1,10 @@
 // The library browser on a large library: opening it to the first painted rows, a
-// search, and going to the last row, with the resident memory after each.
+// search, and going to the last row, with the resident memory after each; then the
+// library out to each palette format and back into an empty library.
 //
 //   build/bin/bench_library [rows]      (default 100000)
+#include "library/ColorStore.h"
+#include "library/PaletteTransfer.h"
 #include "library/dm.h"
 #include "library/ViewColor.h"
 
@@ -9,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -118,5 +122,42 @@ int main(int argc, char** argv)
     std::printf("| search (name ending \"7J\") to painted rows | %.1f | %.1f |\n", Median(search), afterSearch);
     std::printf("| search by value (#FF8000, every row by OKLab distance) to painted rows | %.1f | %.1f |\n", Median(byValue), afterValue);
     std::printf("| go to the last row (navigator) and paint | %.1f | %.1f |\n", Median(last), afterLast);
+
+    // Palettes: every row out, and a file of every row into an empty library.
+    std::printf("\n| palette, %d rows | export, median of 7, ms | import into an empty library, median of 7, ms | file, MB |\n"
+                "|---|---|---|---|\n",
+        rows);
+    for (const char* suffix : { "gpl", "json", "css" }) {
+        const QString file = dir.filePath(QStringLiteral("palette.") + QLatin1String(suffix));
+        std::vector<double> out, in;
+        for (int run = 0; run < 7; ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            PaletteTransfer::Export(store.Connected(), file);
+            out.push_back(clock.nsecsElapsed() / 1e6);
+            if (QLatin1String(suffix) == QLatin1String("css"))
+                continue;
+            // A fresh empty library each time, opened as the program opens one.
+            QTemporaryDir empty;
+            QFile::copy(QStringLiteral(TINTORA_STORE_TEMPLATE), empty.filePath(QStringLiteral("store.lzd")));
+            QFile::setPermissions(empty.filePath(QStringLiteral("store.lzd")), QFile::ReadOwner | QFile::WriteOwner);
+            QDir::setCurrent(empty.path());
+            {
+                QSqlDatabase db = ColorStore::AddConnection(QStringLiteral("import"));
+                ColorStore::Open(db);
+                clock.restart();
+                const PaletteTransfer::TImported imported = PaletteTransfer::Import(db, file);
+                in.push_back(clock.nsecsElapsed() / 1e6);
+                if (imported.Added != rows)
+                    std::printf("imported %d of %d rows\n", imported.Added, rows);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("import"));
+            QDir::setCurrent(dir.path());
+        }
+        std::printf("| .%s | %.1f | %s | %.1f |\n", suffix, Median(out),
+            in.empty() ? "(written only)" : qPrintable(QString::number(Median(in), 'f', 1)),
+            QFileInfo(file).size() / 1048576.0);
+    }
     return 0;
 }

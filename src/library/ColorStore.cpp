@@ -96,22 +96,48 @@ void InsertColor(const QSqlDatabase& db, const QString& name, TRGBColor c, const
     TInserter(db).Insert(name, c, comment);
 }
 
+namespace {
+
+    // The library's connection as SQLite's own handle; none for another driver.
+    sqlite3* HandleOf(const QSqlDatabase& db)
+    {
+        const QVariant handle = db.driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            return nullptr;
+        return *static_cast<sqlite3* const*>(handle.data());
+    }
+
+} // namespace
+
 TInserter::TInserter(const QSqlDatabase& db)
-    : FQuery(Prepared(db, QStringLiteral("INSERT INTO Colors(Name,RVal,GVal,BVal,Comment) VALUES(?,?,?,?,?)")))
+    : FConnection(HandleOf(db))
 {
+    if (!FConnection)
+        throw EStoreError(QStringLiteral("颜色库没有打开"));
+    if (sqlite3_prepare_v2(FConnection, "INSERT INTO Colors(Name,RVal,GVal,BVal,Comment) VALUES(?,?,?,?,?)", -1,
+            &FStatement, nullptr)
+        != SQLITE_OK)
+        throw EStoreError(QString::fromUtf8(sqlite3_errmsg(FConnection)));
 }
+
+TInserter::~TInserter() { sqlite3_finalize(FStatement); }
 
 qint64 TInserter::Insert(const QString& name, TRGBColor c, const QString& comment)
 {
     // Empty texts are stored as empty texts, not as missing values.
     // Whole characters only: SQLite would store half of one as invalid UTF-8.
-    FQuery.bindValue(0, name.isNull() ? QString(QLatin1String("")) : TextLimit::WholeCharacters(name));
-    FQuery.bindValue(1, int(c.R));
-    FQuery.bindValue(2, int(c.G));
-    FQuery.bindValue(3, int(c.B));
-    FQuery.bindValue(4, comment.isNull() ? QString(QLatin1String("")) : TextLimit::WholeCharacters(comment));
-    if (!FQuery.exec()) {
-        const QString text = FQuery.lastError().text();
+    const QByteArray nameText = TextLimit::WholeCharacters(name).toUtf8();
+    const QByteArray commentText = TextLimit::WholeCharacters(comment).toUtf8();
+    sqlite3_reset(FStatement);
+    sqlite3_bind_text(FStatement, 1, nameText.constData(), int(nameText.size()), SQLITE_STATIC);
+    sqlite3_bind_int(FStatement, 2, c.R);
+    sqlite3_bind_int(FStatement, 3, c.G);
+    sqlite3_bind_int(FStatement, 4, c.B);
+    sqlite3_bind_text(FStatement, 5, commentText.constData(), int(commentText.size()), SQLITE_STATIC);
+    const int stepped = sqlite3_step(FStatement);
+    if (stepped != SQLITE_DONE) {
+        const QString text = QString::fromUtf8(sqlite3_errmsg(FConnection));
+        sqlite3_reset(FStatement);
         const QString field = RefusedField(text);
         const QVariant value = field == QLatin1String("Name") ? QVariant(name)
             : field == QLatin1String("Comment")               ? QVariant(comment)
@@ -120,7 +146,9 @@ qint64 TInserter::Insert(const QString& name, TRGBColor c, const QString& commen
                                                               : QVariant(c.B);
         throw EStoreError(RefusalText(text, value));
     }
-    return FQuery.lastInsertId().toLongLong();
+    const qint64 id = sqlite3_last_insert_rowid(FConnection);
+    sqlite3_reset(FStatement); // done with the texts bound
+    return id;
 }
 
 QString RefusedField(const QString& storeText)
@@ -185,10 +213,7 @@ namespace {
 
 void AddColourFunctions(const QSqlDatabase& db)
 {
-    const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return;
-    if (auto* connection = *static_cast<sqlite3* const*>(handle.data()))
+    if (sqlite3* connection = HandleOf(db))
         sqlite3_create_function(connection, "oklab_distance", 6, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, OkLabDistance, nullptr, nullptr);
 }
 

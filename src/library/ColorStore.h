@@ -6,8 +6,10 @@
 #include "color/Color.h"
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace ColorStore {
 
@@ -28,15 +30,21 @@ void Open(QSqlDatabase& db);
 // Adds a row; the store assigns its ID. Throws EStoreError when the store refuses.
 void InsertColor(const QSqlDatabase& db, const QString& name, TRGBColor c, const QString& comment);
 
-// The same for many rows: one statement, prepared once.
+// The same for many rows: one statement, prepared once, run on SQLite's own interface
+// (a row through Qt's costs four times as much: an import of 100 000 rows is the case).
 class TInserter {
 public:
+    // Throws EStoreError when the statement cannot be prepared.
     explicit TInserter(const QSqlDatabase& db);
+    ~TInserter();
+    TInserter(const TInserter&) = delete;
+    TInserter& operator=(const TInserter&) = delete;
     // Returns the new row's ID.
     qint64 Insert(const QString& name, TRGBColor c, const QString& comment);
 
 private:
-    QSqlQuery FQuery;
+    sqlite3* FConnection = nullptr;
+    sqlite3_stmt* FStatement = nullptr;
 };
 
 // The column whose check refused a value ("Name", "RVal", ...), read from the store's

@@ -1,6 +1,5 @@
 #include "library/PaletteFile.h"
 
-#include "color/ColorForms.h"
 #include "library/TextLimit.h"
 
 #include <QFileInfo>
@@ -154,10 +153,22 @@ namespace {
         QByteArray out;
         out.reserve(64 + entries.size() * 40);
         out += QStringLiteral("/* %1：朱砚颜色库，%2 个颜色 */\n:root {\n").arg(CssComment(title)).arg(entries.size()).toUtf8();
+        char hex[8];
         for (qsizetype i = 0; i < entries.size(); ++i) {
-            out += "  --" + names[i].toUtf8() + ": " + HexForm(entries[i].Colour).toLatin1() + ';';
-            if (const QString comment = CssComment(entries[i].Comment).trimmed(); !comment.isEmpty())
-                out += " /* " + comment.toUtf8() + " */";
+            const TRGBColor c = entries[i].Colour;
+            std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.R, c.G, c.B); // the hex form
+            out += "  --";
+            out += names[i].toUtf8();
+            out += ": ";
+            out += hex;
+            out += ';';
+            if (!entries[i].Comment.isEmpty()) {
+                if (const QString comment = CssComment(entries[i].Comment).trimmed(); !comment.isEmpty()) {
+                    out += " /* ";
+                    out += comment.toUtf8();
+                    out += " */";
+                }
+            }
             out += '\n';
         }
         out += "}\n";
@@ -406,18 +417,28 @@ QStringList CssIdentifiers(const QList<TEntry>& entries)
     QSet<QString> used;
     for (const TEntry& entry : entries) {
         QString name;
+        name.reserve(entry.Name.size());
         bool pendingDash = false;
-        for (char32_t c : entry.Name.toUcs4()) {
+        const QStringView text(entry.Name);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            // One character: a surrogate pair is one.
+            const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+            char32_t c = length == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
             if (c >= 'A' && c <= 'Z')
                 c += 'a' - 'A';
             if (!CssNameCharacter(c)) {
                 pendingDash = !name.isEmpty();
+                i += length - 1;
                 continue;
             }
             if (pendingDash)
                 name += QLatin1Char('-');
             pendingDash = false;
-            name += QString::fromUcs4(&c, 1);
+            if (length == 2)
+                name += text.sliced(i, 2);
+            else
+                name += QChar(char16_t(c));
+            i += length - 1;
         }
         if (name.isEmpty())
             name = QStringLiteral("color");

@@ -32,7 +32,8 @@ namespace {
     // A row's name and colour as one key, the stored numbers as they are.
     QString Key(const QString& name, qint64 r, qint64 g, qint64 b)
     {
-        return QStringLiteral("%1|%2|%3|%4").arg(r).arg(g).arg(b).arg(name);
+        return QString::number(r) + QLatin1Char(',') + QString::number(g) + QLatin1Char(',') + QString::number(b)
+            + QLatin1Char('|') + name;
     }
 
     // Undoes the transaction unless it was committed.

@@ -152,8 +152,11 @@ void TfrmViewColor::OpenList(const QString& filter)
             FListError = probe.lastError().text();
         FColumnsShown = false;
     }
+    // Setting the filter of an open list selects it again at once: then once is enough
+    // (on a large library each select is a whole sort).
+    const bool wasOpen = adoqLib->query().isActive();
     adoqLib->setFilter(filter);
-    FListOpen = readable && adoqLib->select();
+    FListOpen = readable && (wasOpen ? adoqLib->query().isActive() && !adoqLib->lastError().isValid() : adoqLib->select());
     if (!FListOpen) {
         if (readable)
             FListError = adoqLib->lastError().text();
