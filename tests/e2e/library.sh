@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The colour library and the palette as a user drives them: type a colour, save it
 # under a name (its row is in store.lzd), round to web-safe, load the saved colour back
-# from the library, choose a basic colour in the palette (and cancel once), and open
-# the reference page beside the main window.
+# from the library, export the library as a GIMP palette from the browser's menu, choose
+# a basic colour in the palette (and cancel once), and open the reference page beside
+# the main window.
 source "$(dirname "$0")/lib.sh"
 start_app "$1"
 
@@ -46,6 +47,28 @@ wait_window 颜色库
 xdotool key Return
 wait_gone 颜色库
 copy_form web && expect_clipboard '#0A141E'
+
+# The library out as a GIMP palette: the list's right-click menu, 导出调色板…, a name
+# typed into Qt's file dialog, the box that says how many, then 取消 by Esc.
+click_client $((293 + 32)) $((150 + 12))
+wait_window 颜色库
+browser=$(xdotool search --onlyvisible --name '^颜色库$' | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$browser")"
+xdotool mousemove $((X + 1 + 8 + 200)) $((Y + 25 + 32 + 150)) click 3
+sleep 0.3
+xdotool key Down Return
+wait_window 导出调色板
+xdotool key ctrl+a
+xdotool type "$dir/e2e palette.gpl"
+xdotool key Return
+wait_window 提示
+xdotool key Return
+wait_gone 提示
+xdotool key Escape
+wait_gone 颜色库
+[ -f "$dir/e2e palette.gpl" ] || fail "no palette written"
+grep -qP '^ 10  20  30\te2e blue$' "$dir/e2e palette.gpl" || fail "the palette: $(cat "$dir/e2e palette.gpl")"
+copy_form web && expect_clipboard '#0A141E' # 取消 left the colour as it was
 
 # 高级调色板 (group at 9,4, button at 112,92): Esc cancels; then a basic colour and OK.
 click_client $((9 + 112 + 40)) $((4 + 92 + 12))
