@@ -20,6 +20,18 @@ TCommandLine Refused(const QString& why)
     return line;
 }
 
+// The value of the option at i: after its "=", else the next argument (i moves on to
+// it); empty when there is none.
+QString OptionValue(const QStringList& arguments, qsizetype& i)
+{
+    const QString& argument = arguments[i];
+    if (const qsizetype equals = argument.indexOf(QLatin1Char('=')); equals >= 0)
+        return argument.mid(equals + 1);
+    if (i + 1 < arguments.size())
+        return arguments[++i];
+    return QLatin1String("");
+}
+
 // --export and --import, with their file after a blank or an "=".
 std::optional<TCommandLine::TAction> PaletteOption(const QString& argument)
 {
@@ -57,24 +69,13 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
             if (!file.isNull())
                 return Refused(QStringLiteral("--export 和 --import 只能给一个 (one --export or --import)"));
             fileAction = *palette;
-            const qsizetype equals = argument.indexOf(QLatin1Char('='));
-            if (equals >= 0)
-                file = argument.mid(equals + 1);
-            else if (i + 1 < arguments.size())
-                file = arguments[++i];
-            else
-                file = QLatin1String("");
+            file = OptionValue(arguments, i);
             if (file.isEmpty())
                 return Refused(QStringLiteral("%1 缺少文件名 (needs a file name)").arg(argument.section(QLatin1Char('='), 0, 0)));
-        } else if (argument == QLatin1String("--format") || argument.startsWith(QLatin1String("--format="))) {
+        } else if (argument.section(QLatin1Char('='), 0, 0) == QLatin1String("--format")) {
             if (!format.isNull())
                 return Refused(QStringLiteral("--format 只能给一次 (--format given twice)"));
-            if (argument.startsWith(QLatin1String("--format=")))
-                format = argument.mid(9);
-            else if (i + 1 < arguments.size())
-                format = arguments[++i];
-            else
-                format = QLatin1String("");
+            format = OptionValue(arguments, i);
             if (format.isEmpty())
                 return Refused(QStringLiteral("--format 缺少格式名 (--format needs a name): %1").arg(FormNames()));
         } else if (argument.startsWith(QLatin1Char('-'))) {

@@ -71,6 +71,8 @@ void Open(QSqlDatabase& db)
     AddColourFunctions(db);
 }
 
+std::uint8_t ChannelOf(const QVariant& stored) { return stored.isNull() ? 0 : std::uint8_t(stored.toLongLong() & 0xFF); }
+
 QString DefaultName(TRGBColor c)
 {
     return QStringLiteral("%1%2%3")

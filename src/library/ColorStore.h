@@ -27,6 +27,10 @@ void Open(QSqlDatabase& db);
 // Whether a row with these three channels is stored already.
 [[nodiscard]] bool ColorSaved(const QSqlDatabase& db, TRGBColor c);
 
+// A stored channel as the browser shows and uses it: its low 8 bits, 0 for none (the
+// columns take wider values than a colour has).
+[[nodiscard]] std::uint8_t ChannelOf(const QVariant& stored);
+
 // Adds a row; the store assigns its ID. Throws EStoreError when the store refuses.
 void InsertColor(const QSqlDatabase& db, const QString& name, TRGBColor c, const QString& comment);
 

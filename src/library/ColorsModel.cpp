@@ -7,12 +7,6 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
-namespace {
-
-std::uint8_t LowByte(const QVariant& value) { return value.isNull() ? 0 : std::uint8_t(value.toLongLong() & 0xFF); }
-
-} // namespace
-
 TColorsModel::TColorsModel(QObject* parent, const QSqlDatabase& db)
     : QSqlTableModel(parent, db)
 {
@@ -98,8 +92,9 @@ void TColorsModel::ReportRefusal()
 
 TRGBColor TColorsModel::RowColor(int row) const
 {
-    return { LowByte(data(index(row, FColumns[RVal]))), LowByte(data(index(row, FColumns[GVal]))),
-        LowByte(data(index(row, FColumns[BVal]))) };
+    using ColorStore::ChannelOf;
+    return { ChannelOf(data(index(row, FColumns[RVal]))), ChannelOf(data(index(row, FColumns[GVal]))),
+        ChannelOf(data(index(row, FColumns[BVal]))) };
 }
 
 bool TColorsModel::RowInserted(int row) const

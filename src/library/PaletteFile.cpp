@@ -1,5 +1,6 @@
 #include "library/PaletteFile.h"
 
+#include "color/ColorForms.h"
 #include "library/TextLimit.h"
 
 #include <QFileInfo>
@@ -7,7 +8,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <cctype>
 #include <cstdio>
@@ -153,14 +153,11 @@ namespace {
         QByteArray out;
         out.reserve(64 + entries.size() * 40);
         out += QStringLiteral("/* %1：朱砚颜色库，%2 个颜色 */\n:root {\n").arg(CssComment(title)).arg(entries.size()).toUtf8();
-        char hex[8];
         for (qsizetype i = 0; i < entries.size(); ++i) {
-            const TRGBColor c = entries[i].Colour;
-            std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.R, c.G, c.B); // the hex form
             out += "  --";
             out += names[i].toUtf8();
             out += ": ";
-            out += hex;
+            out += HexForm(entries[i].Colour).toLatin1();
             out += ';';
             if (!entries[i].Comment.isEmpty()) {
                 if (const QString comment = CssComment(entries[i].Comment).trimmed(); !comment.isEmpty()) {

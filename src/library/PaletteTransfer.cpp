@@ -26,9 +26,6 @@ namespace {
         return *format;
     }
 
-    // A channel as the list shows it: its low byte, 0 for none.
-    std::uint8_t Channel(const QVariant& value) { return std::uint8_t(value.toLongLong() & 0xFF); }
-
     // A row's name and colour as one key, the stored numbers as they are.
     QString Key(const QString& name, qint64 r, qint64 g, qint64 b)
     {
@@ -80,7 +77,9 @@ int Export(const QSqlDatabase& db, const QString& path, const TRows& rows)
     QList<Palette::TEntry> entries;
     while (query.next()) {
         entries.append({ query.value(0).toString(),
-            { Channel(query.value(1)), Channel(query.value(2)), Channel(query.value(3)) }, query.value(4).toString() });
+            { ColorStore::ChannelOf(query.value(1)), ColorStore::ChannelOf(query.value(2)),
+                ColorStore::ChannelOf(query.value(3)) },
+            query.value(4).toString() });
     }
     if (query.lastError().isValid())
         throw EStoreError(query.lastError().text());
