@@ -139,6 +139,7 @@ private slots:
         WriteFile(here.filePath(QStringLiteral("refused.gpl")), "GIMP Palette\n1 2 3\tbefore\n4 5 6\tboom\n");
         WriteFile(here.filePath(QStringLiteral("web.css")), ":root { --a: #010203; }\n");
         WriteFile(here.filePath(QStringLiteral("notes.txt")), "GIMP Palette\n1 2 3\ta\n");
+        QVERIFY(here.mkdir(QStringLiteral("folder.gpl")));
         {
             QFile big(here.filePath(QStringLiteral("big.gpl")));
             QVERIFY(big.open(QIODevice::WriteOnly));
@@ -169,6 +170,7 @@ private slots:
             { "web.css", "CSS" },
             { "notes.txt", ".gpl" },
             { "missing.gpl", "missing.gpl" },
+            { "folder.gpl", "文件夹" },
         };
         const Connection store;
         for (const Case& c : cases) {

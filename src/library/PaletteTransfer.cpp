@@ -96,8 +96,10 @@ TImported Import(const QSqlDatabase& db, const QString& path)
     const Palette::TFormat format = FormatOf(path);
     if (!Palette::Readable(format))
         throw EFileError(QStringLiteral("%1：CSS 文件只能导出，不能导入").arg(Shown(path)));
+    if (QFileInfo(path).isDir())
+        throw EFileError(QStringLiteral("%1 是一个文件夹，不是调色板文件").arg(Shown(path)));
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly))
         throw EFileError(QStringLiteral("无法读取 %1：%2").arg(Shown(path), file.errorString()));
     // Read no further than the limit: a pipe or a device has no size to ask first.
     const QByteArray data = file.read(Palette::MaxFileSize + 1);
