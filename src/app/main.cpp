@@ -10,6 +10,7 @@
 #include "controls/ModalKeeper.h"
 #include "main/mainRGB.h"
 #include "platform/Desktop.h"
+#include "platform/DisplayCheck.h"
 #include "platform/FontWarmup.h"
 #include "platform/PortalDesktop.h"
 #include "platform/WindowSystem.h"
@@ -77,6 +78,10 @@ int main(int argc, char** argv)
     }
     // Qt keeps only its own options; ours are read above.
     int qtArgc = 1;
+    if (const QString problem = PrepareDisplay(); !problem.isEmpty()) {
+        std::fputs(QStringLiteral("tintora: %1\n").arg(problem).toUtf8().constData(), stderr);
+        return ExitFailed;
+    }
 
     // What the launcher gave this start to raise a window, taken before Qt takes it for
     // itself (its X11 platform removes DESKTOP_STARTUP_ID at start); a second start hands
@@ -129,13 +134,17 @@ int main(int argc, char** argv)
     std::atexit(SaveHistoryAtExit);
     QObject::connect(&instance, &TSingleInstance::ShowRequested, frmMain, [frmMain](const TActivation& request) {
         WindowSystem::UseActivation(frmMain, request.WaylandToken, request.StartupId);
-        frmMain->RestoreFromTray();
+        // A pick leaves the window where it is: it would cover what is to be picked.
         if (request.Pick)
-            frmMain->StartPick();
+            frmMain->PickFromOutside();
+        else
+            frmMain->RestoreFromTray();
     });
-    frmMain->show();
+    // A start for a pick shows the window once the pick is over.
     if (activation.Pick)
-        QTimer::singleShot(0, frmMain, &TfrmMain::StartPick);
+        QTimer::singleShot(0, frmMain, [frmMain] { frmMain->PickFromOutside(true); });
+    else
+        frmMain->show();
     const int result = app.exec();
     DestroyApplicationWindows(Windows);
     // A screenshot asked for just before the end is still removed when it arrives.

@@ -31,6 +31,7 @@ class TfrmColorPanel;
 class TfrmDisplay;
 class TdmMain;
 class QSqlDatabase;
+class QTimer;
 class TbsSkinColorDialog;
 struct TScreenSample;
 
@@ -140,6 +141,13 @@ public:
     // A pick started from outside (tintora --pick): live where the screen is read live,
     // the frozen view elsewhere; shown and stored as a drag's.
     void StartPick();
+    // A pick asked for from outside the window (tintora --pick, a desktop's key). The
+    // window stays as it is, so as not to cover what is to be picked; while a dialog of
+    // the program is open the pick waits until it has closed (the dialog comes forward
+    // to say why), and a pick under way goes on. A pick that ends with the window out
+    // of sight says what it picked in a desktop notification. `showAfter`: the window
+    // is not shown yet (a first start for a pick) and is shown once the pick is over.
+    void PickFromOutside(bool showAfter = false);
     [[nodiscard]] TFrozenPicker* FrozenPicker() const;
     [[nodiscard]] TEyedropper* Eyedropper() const { return FEyedropper; }
 
@@ -173,6 +181,8 @@ private:
     // One eyedropper position, from the live screen or the frozen picture.
     void ShowSample(const TScreenSample& sample, TColor colour);
     void PickFinished(TEyedropper::TOutcome outcome);
+    // What a pick from outside leaves behind once it is over.
+    void EndPickFromOutside(bool picked);
     // The measuring window over a screen frozen by the desktop.
     void MeasureFrozenScreen();
     // The measuring window, made when there is none.
@@ -210,6 +220,10 @@ private:
     bool FKeyboardGrabbed = false; // the swatch holds the keyboard for a drag
     bool FRightPressed = false; // the press on the swatch was the right button
     TWheelSteps FWheel; // the wheel's zoom steps during a drag
+    QPointer<QObject> FWheelWatch; // takes the program's wheel events during a drag
+    bool FPickFromOutside = false; // the pick under way was asked for from outside
+    bool FShowAfterPick = false; // shown once the pick from outside is over
+    QTimer* FPickAfterModal = nullptr; // a pick from outside waiting for a dialog
     bool FFreezing = false; // a frozen screen was asked for the ruler and has not come yet
     bool FSteppedAside = false; // mapped but drawn empty (see StepAside)
     // What the window showed before a pick, for the way back when it is given up.

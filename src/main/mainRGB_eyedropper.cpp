@@ -4,23 +4,69 @@
 // was shown before.
 #include "main/mainRGB.h"
 
+#include "controls/ModalKeeper.h"
 #include "controls/PaintBox.h"
 #include "core/MessageBox.h"
 #include "core/Settings.h"
 #include "pick/Eyedropper.h"
 #include "pick/Magnifier.h"
 #include "pick/Sampling.h"
+#include "platform/Desktop.h"
+#include "platform/DesktopNotification.h"
 #include "platform/FrozenScreen.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 
+#include <functional>
 #include <utility>
+
+namespace {
+
+// Hands the program's wheel events to `take` while it is installed: during a drag the
+// pointer may be over any window, ours or not.
+class TWheelWatch final : public QObject {
+public:
+    TWheelWatch(std::function<void(const QWheelEvent&)> take, QObject* parent)
+        : QObject(parent)
+        , FTake(std::move(take))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        FTake(*static_cast<QWheelEvent*>(event));
+        return true;
+    }
+
+private:
+    std::function<void(const QWheelEvent&)> FTake;
+};
+
+// The picked colour as the notification's icon: a swatch with a thin frame, so that
+// white and black show on any theme.
+QImage SwatchIcon(TColor colour)
+{
+    QImage icon(64, 64, QImage::Format_RGB32);
+    icon.fill(QColor(128, 128, 128));
+    QPainter painter(&icon);
+    painter.fillRect(icon.rect().adjusted(2, 2, -2, -2), QColor::fromRgb(ToQRgb(FromTColor(colour))));
+    return icon;
+}
+
+} // namespace
 
 void TfrmMain::BuildEyedropper()
 {
@@ -32,8 +78,10 @@ void TfrmMain::BuildEyedropper()
     });
     connect(FEyedropper, &TEyedropper::Sampled, this, &TfrmMain::ShowSample);
     connect(FEyedropper, &TEyedropper::Finished, this, &TfrmMain::PickFinished);
-    connect(FEyedropper, &TEyedropper::Failed, this,
-        [](const QString& message) { ShowMessageBox(message, TMsgDlgType::mtInformation, mbOK); });
+    connect(FEyedropper, &TEyedropper::Failed, this, [this](const QString& message) {
+        EndPickFromOutside(false);
+        ShowMessageBox(message, TMsgDlgType::mtInformation, mbOK);
+    });
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
@@ -76,14 +124,6 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
             if (FEyedropper->Key(*static_cast<QKeyEvent*>(event)))
                 return true;
             break;
-        case QEvent::Wheel:
-            // While picking the wheel zooms the magnifier (away from the user: in).
-            if (FEyedropper->Dragging()) {
-                if (const int steps = FWheel.Add(static_cast<QWheelEvent*>(event)->angleDelta().y()); steps != 0)
-                    FEyedropper->ZoomBy(steps);
-                return true;
-            }
-            break;
         default:
             break;
         }
@@ -102,6 +142,15 @@ void TfrmMain::pnlColorMouseDown()
         lblColor->grabKeyboard();
         FKeyboardGrabbed = true;
     }
+    // The wheel zooms the magnifier (away from the user: in) wherever the pointer is.
+    if (FEyedropper->Dragging() && !FWheelWatch) {
+        FWheelWatch = new TWheelWatch(
+            [this](const QWheelEvent& wheel) {
+                if (const int steps = FWheel.Add(wheel.angleDelta().y()); steps != 0)
+                    FEyedropper->ZoomBy(steps);
+            },
+            this);
+    }
 }
 
 void TfrmMain::pnlColorMouseMove() { FEyedropper->Move(); }
@@ -118,6 +167,57 @@ void TfrmMain::StartPick()
 {
     if (!FFreezing)
         FEyedropper->StartPick();
+}
+
+void TfrmMain::PickFromOutside(bool showAfter)
+{
+    FShowAfterPick = FShowAfterPick || showAfter;
+    // The desktop's screenshot service asks on behalf of a window it can see.
+    if (FShowAfterPick && !FDesktop.ReadsLive()) {
+        FShowAfterPick = false;
+        show();
+    }
+    if (QApplication::activeModalWidget()) {
+        TModalKeeper::BringBackModal();
+        if (!FPickAfterModal) {
+            FPickAfterModal = new QTimer(this);
+            FPickAfterModal->setInterval(150);
+            connect(FPickAfterModal, &QTimer::timeout, this, [this] {
+                if (QApplication::activeModalWidget())
+                    return;
+                FPickAfterModal->stop();
+                PickFromOutside();
+            });
+        }
+        FPickAfterModal->start();
+        return;
+    }
+    // A pick under way goes on, its lens keeping the keys; so does the ruler's freeze.
+    if (FFreezing || FEyedropper->Busy())
+        return;
+    if (!FDesktop.ReadsLive())
+        RestoreFromTray();
+    FPickFromOutside = true;
+    FEyedropper->StartPick();
+}
+
+void TfrmMain::EndPickFromOutside(bool picked)
+{
+    if (!std::exchange(FPickFromOutside, false))
+        return;
+    if (std::exchange(FShowAfterPick, false)) {
+        show();
+        raise();
+        activateWindow();
+        return;
+    }
+    if (!picked || (isVisible() && !isMinimized()))
+        return;
+    const QString colour = edtHC->text();
+    ShowDesktopNotification(QStringLiteral("取色：") + colour,
+        actCopyAfterPick->isChecked() ? QStringLiteral("已复制到剪贴板。")
+                                      : QStringLiteral("已存入历史记录，未复制（可开启“拾取后复制”）。"),
+        SwatchIcon(FPickedColor));
 }
 
 bool TfrmMain::Picking() const { return FEyedropper->Dragging(); }
@@ -146,6 +246,7 @@ void TfrmMain::PickFinished(TEyedropper::TOutcome outcome)
         lblColor->releaseKeyboard();
         FKeyboardGrabbed = false;
     }
+    delete FWheelWatch;
     switch (outcome) {
     case TEyedropper::TOutcome::Picked:
         PushHistory();
@@ -168,4 +269,5 @@ void TfrmMain::PickFinished(TEyedropper::TOutcome outcome)
         pbCaptureScreen->update();
         break;
     }
+    EndPickFromOutside(outcome == TEyedropper::TOutcome::Picked);
 }

@@ -2,13 +2,19 @@
 
 #include "color/Color.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
+#include <QTimer>
+
+#include <memory>
 
 class Desktop;
 class QKeyEvent;
+class QLockFile;
 class QWidget;
 class TFrozenPicker;
 class TLiveLens;
@@ -55,13 +61,20 @@ public:
     // screen is read live, the frozen view elsewhere.
     void StartPick();
     // The live mode: the pointer is free, a lens follows it (TLiveLens), a click or Enter
-    // picks, Esc or the right button gives up.
+    // picks, Esc or the right button gives up. One live pick at a time on a display:
+    // another one's (another copy, tintora --pick --print) is waited for, and so is a
+    // program holding the pointer or keyboard for a moment (an open menu); when the
+    // wait is too long the pick fails with the reason.
     void StartLive();
 
     // A drag is under way (the pointer pressed on the swatch, the screen read live).
     [[nodiscard]] bool Dragging() const { return FDragging; }
     // The frozen screen was asked for and has not come yet.
     [[nodiscard]] bool Freezing() const { return FFreezing; }
+    // A live pick waits for its turn (another pick, or a grab of another program's).
+    [[nodiscard]] bool WaitingForTurn() const { return FTurnWait.isValid(); }
+    // Any pick under way or asked for: a drag, the live lens, the frozen view.
+    [[nodiscard]] bool Busy() const;
     // The live mode's lens while it is up; empty otherwise.
     [[nodiscard]] TLiveLens* LiveLens() const;
     // The frozen view while it is up; empty otherwise.
@@ -92,8 +105,12 @@ signals:
 
 private:
     void FrozenScreenReady(const TFrozenScreen& screen);
+    void TryStartLive();
     void LiveMove();
     void LiveEnded(TOutcome outcome);
+    void FinishLive(TOutcome outcome);
+    // The lens's window on the screen, in device pixels.
+    [[nodiscard]] QRect LensPixels() const;
     void FrozenPickEnded(TOutcome outcome);
 
     Desktop& FDesktop;
@@ -107,4 +124,16 @@ private:
     QPointer<TFrozenPicker> FFrozenPicker;
     QPointer<TLiveLens> FLens;
     qreal FLiveRatio = 1.0; // device pixels per logical pixel during a live pick
+    // The live pick's turn: held from the lens's start to its end, shared by every copy
+    // of the program on the display.
+    std::unique_ptr<QLockFile> FLiveTurn;
+    QElapsedTimer FTurnWait; // valid while waiting for the turn
+    QTimer FTurnRetry;
+    // What the lens covers, and what it left last and since when: a read there would
+    // show the lens itself, or the screen before the windows under it drew again.
+    QRect FLensPixels;
+    QRect FLeftPixels;
+    QElapsedTimer FLeftAt;
+    QTimer FReread; // a read that met the lens, made again once the screen has settled
+    bool FPickPending = false; // picked; ends at the first read clear of the lens
 };

@@ -120,6 +120,12 @@ void TFrozenView::mouseMoveEvent(QMouseEvent* event) { FPicker.PointerAt(FPointe
 
 void TFrozenView::enterEvent(QEnterEvent* event) { FPicker.PointerAt(FPointer->Position(*event) + FArea.topLeft()); }
 
+void TFrozenView::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    FPicker.ViewClosed();
+}
+
 void TFrozenView::mousePressEvent(QMouseEvent* event)
 {
     switch (event->button()) {
@@ -180,7 +186,7 @@ QList<TFrozenView*> TFrozenPicker::Views() const
     return views;
 }
 
-void TFrozenPicker::Show(QPointF start)
+void TFrozenPicker::Show(std::optional<QPointF> start)
 {
     // One view per monitor the picture covers; where Qt knows no monitor (a test), one
     // view over the whole picture.
@@ -198,7 +204,8 @@ void TFrozenPicker::Show(QPointF start)
             view->windowHandle()->setScreen(screen);
         }
     }
-    PointerAt(start);
+    if (start)
+        PointerAt(*start);
     // No system pointer anywhere while the views are up, only the crosshair: the views'
     // own blank cursor alone is not enough, since a cursor the window under the press
     // still sets after they open (the swatch's, on leaving it) would win on Wayland.
@@ -224,7 +231,7 @@ void TFrozenPicker::PointerAt(QPointF logical)
 
 void TFrozenPicker::Nudge(QPoint delta)
 {
-    if (FDone)
+    if (FDone || !FScreen.Image.rect().contains(FPixel))
         return;
     const QRect bounds = FScreen.Image.rect();
     const QPoint to = FPixel + delta;
@@ -278,6 +285,8 @@ void TFrozenPicker::Cancel()
     Close();
     emit Cancelled();
 }
+
+void TFrozenPicker::ViewClosed() { Cancel(); }
 
 void TFrozenPicker::Close()
 {

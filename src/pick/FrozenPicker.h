@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class TExactPointer;
 class TFrozenPicker;
 
@@ -33,6 +35,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
@@ -65,8 +68,10 @@ public:
     void SetLensBlock(QSize block);
     void SetSampleSize(int size);
 
-    // One full-screen view on each monitor, the pick starting at `start` (logical).
-    void Show(QPointF start);
+    // One full-screen view on each monitor, the pick starting at `start` (logical); with
+    // none, where the pointer first shows itself over a view (until then there is no
+    // pick: no crosshair, and Enter or the arrow keys do nothing).
+    void Show(std::optional<QPointF> start);
     [[nodiscard]] const TFrozenScreen& Screen() const { return FScreen; }
     [[nodiscard]] QPoint Pixel() const { return FPixel; }
     [[nodiscard]] const QImage& Lens() const { return FLens; }
@@ -79,6 +84,9 @@ public:
     void Nudge(QPoint delta);
     void Pick();
     void Cancel();
+    // A view was closed: by the pick's end, or from outside (the desktop closed the
+    // window), which gives the pick up.
+    void ViewClosed();
 
 signals:
     void Moved(QPoint pixel);

@@ -3,6 +3,7 @@
 #include "pick/Magnifier.h"
 #include "pick/Sampling.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -35,37 +37,51 @@ TLiveLens::TLiveLens()
     resize(PictureSize.width() + 2, PictureSize.height() + TextHeight + 2);
 }
 
-TLiveLens::~TLiveLens()
-{
-    if (FGrabbed) {
-        releaseKeyboard();
-        releaseMouse();
-    }
-}
+TLiveLens::~TLiveLens() { Release(); }
 
 bool TLiveLens::Start()
 {
     show();
-    if (QWindow* window = windowHandle()) {
-        FGrabbed = window->setMouseGrabEnabled(true);
-        FGrabbed = window->setKeyboardGrabEnabled(true) && FGrabbed;
-    }
-    if (!FGrabbed) {
-        if (QWindow* window = windowHandle()) {
+    QWindow* window = windowHandle();
+    const bool pointer = window && window->setMouseGrabEnabled(true);
+    const bool keyboard = pointer && window->setKeyboardGrabEnabled(true);
+    if (!keyboard) {
+        if (window) {
             window->setMouseGrabEnabled(false);
             window->setKeyboardGrabEnabled(false);
         }
+        hide();
+        return false;
     }
-    return FGrabbed;
+    // The display holds both for the lens now; Qt's own record of the grab makes the
+    // keys reach it too when another window of the program has the focus (the main
+    // window brought forward, a dialog): Qt hands a key to the focused window's widget
+    // unless a widget holds the keyboard.
+    grabMouse();
+    grabKeyboard();
+    FGrabbed = true;
+    return true;
 }
 
-void TLiveLens::Show(const QString& text, QPointF pointer, QSizeF blockLogical, const QRect& area)
+void TLiveLens::Release()
 {
-    FText = text;
+    if (!std::exchange(FGrabbed, false))
+        return;
+    releaseKeyboard();
+    releaseMouse();
+}
+
+void TLiveLens::Place(QPointF pointer, QSizeF blockLogical, const QRect& area)
+{
     const int gap = int(std::ceil(std::max(blockLogical.width(), blockLogical.height()) / 2)) + Margin;
     const QRect place = PlaceLens(pointer.toPoint(), size(), area, gap);
     if (place.topLeft() != pos())
         move(place.topLeft());
+}
+
+void TLiveLens::SetText(const QString& text)
+{
+    FText = text;
     update();
 }
 
@@ -78,6 +94,13 @@ void TLiveLens::paintEvent(QPaintEvent*)
     painter.fillRect(text, QColor(32, 32, 32));
     painter.setPen(Qt::white);
     painter.drawText(text, Qt::AlignCenter, FText);
+}
+
+void TLiveLens::closeEvent(QCloseEvent* event)
+{
+    // Closed from outside (the lens is never closed by the pick itself): given up.
+    event->ignore();
+    emit GivenUp();
 }
 
 void TLiveLens::mouseMoveEvent(QMouseEvent*) { emit PointerMoved(); }

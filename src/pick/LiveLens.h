@@ -20,13 +20,18 @@ public:
 
     static constexpr QSize PictureSize { 128, 96 };
 
-    // Shown and holding the pointer and keyboard; false when either could not be had.
+    // Shown and holding the pointer and keyboard; false (and hidden) when either could
+    // not be had.
     bool Start();
+    // Lets go of the pointer and keyboard.
+    void Release();
     // The magnified block, drawn into by the eyedropper before each Show.
     [[nodiscard]] QImage& Picture() { return FPicture; }
-    // Shows the picture and the text beside `pointer` (logical), clear of the block of
-    // `blockLogical` around it, within `area`.
-    void Show(const QString& text, QPointF pointer, QSizeF blockLogical, const QRect& area);
+    // Puts the lens beside `pointer` (logical), clear of the block of `blockLogical`
+    // around it, within `area`.
+    void Place(QPointF pointer, QSizeF blockLogical, const QRect& area);
+    // Shows the picture as drawn and the text under it.
+    void SetText(const QString& text);
     [[nodiscard]] QString Text() const { return FText; }
 
 signals:
@@ -37,6 +42,7 @@ signals:
     void ZoomRequested(int steps);
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
