@@ -189,9 +189,13 @@ private:
     TfrmDisplay* MeasuringWindow();
     // The library's connection, connected; throws EStoreError.
     [[nodiscard]] QSqlDatabase ConnectedStore() const;
+    // How long a hidden window is given to leave the screen before a screenshot is
+    // asked for.
+    static constexpr int SettleBeforeScreenshotMs = 150;
     // Off the screen while the measuring window is up, and back where it was after.
     void StepAside();
-    void ComeBack();
+    // `activate`: brought forward with the keyboard too.
+    void ComeBack(bool activate = true);
     void SetSteppedAside(bool aside);
 
     void LoadHistory();
@@ -223,6 +227,7 @@ private:
     QPointer<QObject> FWheelWatch; // takes the program's wheel events during a drag
     bool FPickFromOutside = false; // the pick under way was asked for from outside
     bool FShowAfterPick = false; // shown once the pick from outside is over
+    bool FPickSteppedAside = false; // out of the frozen picture for a pick from outside
     QTimer* FPickAfterModal = nullptr; // a pick from outside waiting for a dialog
     bool FFreezing = false; // a frozen screen was asked for the ruler and has not come yet
     bool FSteppedAside = false; // mapped but drawn empty (see StepAside)

@@ -32,9 +32,6 @@
 
 namespace {
 
-// How long a hidden window is given to leave the screen before a screenshot is asked for.
-constexpr int SettleBeforeScreenshotMs = 150;
-
 QAction* MakeAction(QObject* owner, const char* name, const QString& caption)
 {
     auto* action = new QAction(caption, owner);
@@ -298,13 +295,15 @@ void TfrmMain::StepAside()
     SetSteppedAside(true);
 }
 
-void TfrmMain::ComeBack()
+void TfrmMain::ComeBack(bool activate)
 {
     if (!FSteppedAside) {
         show();
         return;
     }
     SetSteppedAside(false);
+    if (!activate)
+        return;
     raise();
     activateWindow();
 }

@@ -172,11 +172,6 @@ void TfrmMain::StartPick()
 void TfrmMain::PickFromOutside(bool showAfter)
 {
     FShowAfterPick = FShowAfterPick || showAfter;
-    // The desktop's screenshot service asks on behalf of a window it can see.
-    if (FShowAfterPick && !FDesktop.ReadsLive()) {
-        FShowAfterPick = false;
-        show();
-    }
     if (QApplication::activeModalWidget()) {
         TModalKeeper::BringBackModal();
         if (!FPickAfterModal) {
@@ -193,25 +188,47 @@ void TfrmMain::PickFromOutside(bool showAfter)
         return;
     }
     // A pick under way goes on, its lens keeping the keys; so does the ruler's freeze.
-    if (FFreezing || FEyedropper->Busy())
+    if (FFreezing || FEyedropper->Busy() || FPickFromOutside)
         return;
-    if (!FDesktop.ReadsLive())
-        RestoreFromTray();
     FPickFromOutside = true;
-    FEyedropper->StartPick();
+    if (FDesktop.ReadsLive()) {
+        FEyedropper->StartPick();
+        return;
+    }
+    // The screen is frozen for the pick: the window leaves it first, as for the ruler.
+    FPickSteppedAside = isVisible() && !isMinimized();
+    if (!FPickSteppedAside) {
+        FEyedropper->StartPick();
+        return;
+    }
+    StepAside();
+    QTimer::singleShot(SettleBeforeScreenshotMs, this, [this] {
+        if (!FPickFromOutside)
+            return;
+        if (FEyedropper->Busy()) // a pick from the swatch came first
+            EndPickFromOutside(false);
+        else
+            FEyedropper->StartPick();
+    });
 }
 
 void TfrmMain::EndPickFromOutside(bool picked)
 {
     if (!std::exchange(FPickFromOutside, false))
         return;
+    // Back as it was, without coming forward: the user's work is elsewhere (a window in
+    // the scratchpad stays there).
+    if (std::exchange(FPickSteppedAside, false))
+        ComeBack(false);
     if (std::exchange(FShowAfterPick, false)) {
         show();
         raise();
         activateWindow();
         return;
     }
-    if (!picked || (isVisible() && !isMinimized()))
+    // Unless the window is in front, the user may not see the pick in it (a Wayland
+    // desktop does not say whether a window is in sight).
+    if (!picked || (isVisible() && !isMinimized() && isActiveWindow()))
         return;
     const QString colour = edtHC->text();
     ShowDesktopNotification(QStringLiteral("取色：") + colour,

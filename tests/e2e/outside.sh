@@ -6,7 +6,7 @@
 # shows what is under the pointer, not the lens; a pick asked for while a dialog is open
 # waits for it; a second printed pick waits its turn; the wheel zooms a drag wherever
 # the pointer is; and without a display every start says so and ends with 2.
-#   outside.sh <tintora> <position_image>
+#   outside.sh <tintora> <position_image> <notification_sink>
 source "$(dirname "$0")/lib.sh"
 
 # No display at all, or one with no server behind it: one line, exit 2, no abort.
@@ -32,8 +32,9 @@ dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$dir/bus" 4>"$di
 pids+=("$(cat "$dir/bus.pid")")
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$dir/bus")
 export DBUS_SESSION_BUS_ADDRESS
-dbus-monitor "interface='org.freedesktop.Notifications',member='Notify'" >"$dir/notifications" 2>/dev/null &
+"$3" >"$dir/notifications" 2>&1 &
 pids+=("$!")
+wait_for "grep -q ready '$dir/notifications'" "the notification service did not start"
 
 lens_count() { xwininfo -root -tree | grep -c ' 130x118+' || true; }
 # lens_geometry: the lens's place on the screen, "X Y".
@@ -170,8 +171,8 @@ sleep 0.3
 xdotool key Left Return
 wait_no_lens "Enter did not pick from the tray"
 hidden || fail "the pick brought the window out of the tray"
-wait_for "grep -q '取色：$(position_colour 1199 700)' '$dir/notifications'" \
-    "no notification of the pick: $(grep -A3 Notify "$dir/notifications" | head -n 12)"
+wait_for "grep -q '取色：$(position_colour 1199 700)|已存入历史记录' '$dir/notifications'" \
+    "no notification of the pick: $(cat "$dir/notifications")"
 xdotool mousemove "$ix" "$iy" click 1
 wait_for shown "a click on the icon did not bring the window back"
 copy_form web && expect_clipboard "$(position_colour 1199 700)"
