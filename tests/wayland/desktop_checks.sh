@@ -37,6 +37,32 @@ check_picks() {
     expect_clipboard "#FF8000"
 }
 
+# check_picks_from_outside: tintora --pick with the main window shown: the frozen
+# picture leaves the window out, and the view takes Enter; then a frozen view the
+# desktop closes is a pick given up, and picking goes on.
+check_picks_from_outside() {
+    shot
+    [ "$(shot_colour 1600 850)" != "#0080FF" ] || fail "the main window is not over 1600,850"
+    (cd "$dir" && HOME=$dir ./tintora --pick) || fail "tintora --pick did not hand the pick over"
+    wait_frozen
+    pointer move 1600 850
+    sleep 0.2
+    press_key Return
+    wait_for '[ "$(frozen_views)" -eq 0 ]' "Enter did not pick from outside"
+    click_main $copy_web_x $copy_web_y
+    expect_clipboard "#0080FF"
+
+    click_main $swatch_x $swatch_y
+    wait_frozen
+    pointer move 480 500
+    close_window "$app_pid" 取色
+    wait_for '[ "$(frozen_views)" -eq 0 ]' "the frozen view stayed after the desktop closed it"
+    click_main $copy_web_x $copy_web_y
+    expect_clipboard "#0080FF"
+    pick 480 500
+    expect_clipboard "#FF8000"
+}
+
 # check_no_screenshots_left [name to ignore]: none of the portal's screenshots is left
 # in the user's folders since the start mark.
 check_no_screenshots_left() {

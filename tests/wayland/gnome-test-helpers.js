@@ -42,6 +42,12 @@ function installTintoraTest(Clutter, Gio, GLib, Main) {
                 Gio.AppInfoCreateFlags.SUPPORTS_STARTUP_NOTIFICATION);
             return info.launch([], global.create_app_launch_context(global.display.get_current_time_roundtrip(), -1));
         },
+        // The window's close button, as Alt+F4 closes it.
+        close(pid, title) {
+            const found = matching(pid, title);
+            found.forEach(w => w.delete(global.get_current_time()));
+            return found.length;
+        },
         minimize(pid, title) {
             matching(pid, title).forEach(w => w.minimize());
         },

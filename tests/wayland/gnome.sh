@@ -17,6 +17,7 @@ watch_portal
 touch "$dir/start-mark"
 
 check_picks
+check_picks_from_outside
 # Nothing of the portal's screenshots left in the user's folders, and the question
 # would have been attached to our window.
 check_no_screenshots_left shell-shot.png

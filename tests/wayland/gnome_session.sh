@@ -137,6 +137,8 @@ press_key() { shell_eval "global.tintoraTest.key('$1')" >/dev/null || fail "the 
 # window_rect <pid> <title start>: x y w h, or nothing.
 window_rect() { shell_eval "global.tintoraTest.rect($1, '$2')"; }
 windows_titled() { shell_eval "global.tintoraTest.count($1, '$2')"; }
+# close_window <pid> <title start>: closed as the desktop closes a window.
+close_window() { shell_eval "global.tintoraTest.close($1, '$2')" >/dev/null; }
 main_corner() {
     local x y w h
     read -r x y w h <<<"$(window_rect "$app_pid" Tintora)"

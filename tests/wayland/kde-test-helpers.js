@@ -20,6 +20,12 @@ var tintoraTest = {
         return c ? `${c.pid} ${c.caption}` : "";
     },
     minimize(pid, title) { this.shown(pid, title).forEach(c => { c.minimized = true; }); },
+    // KWin's own close, as its title bar's button or Alt+F4 closes a window.
+    close(pid, title) {
+        const found = this.shown(pid, title);
+        found.forEach(c => c.closeWindow());
+        return found.length;
+    },
     // A window put at x, y (w x h when given); true once it is there (asked again until
     // then: KWin moves a Wayland window once the program has taken the new geometry).
     placeFound(found, x, y, w, h) {

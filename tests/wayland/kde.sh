@@ -4,7 +4,9 @@
 # Esc, measuring a known distance, the title-bar drag, no screenshot file left in the
 # user's folders; and with no Pictures folder (where KDE's portal puts every screenshot
 # first) a box that names that folder as the cause, with the main window back.
-#   kde.sh <tintora> <wl_pointer> <kwin_shot> <colour_window>
+# A pick from outside leaves the window out of the picture, takes Enter, and ends with a
+# notification (the window not in front); a frozen view KWin closes is a pick given up.
+#   kde.sh <tintora> <wl_pointer> <kwin_shot> <colour_window> <notification_sink>
 if [[ "$(dpkg-query -W -f='${Version}' kwin-wayland 2>/dev/null)" != *:5.* ]]; then
     echo "SKIP: no KWin 5 here (Plasma 6's KWin takes no screenshots on a machine without a GPU)"
     exit 77
@@ -14,12 +16,18 @@ source "$(dirname "$0")/desktop_checks.sh"
 
 start_colour_desktop
 start_pointer
+# The desktop's notifications, written down (Plasma's own service is not running here).
+"$notification_sink" >"$dir/notifications" 2>&1 &
+pids+=($!)
+wait_for "grep -q ready '$dir/notifications'" "the notification service did not start"
 start_app
 place_main 1500 760
 watch_portal
 touch "$dir/start-mark"
 
 check_picks
+check_picks_from_outside
+grep -aq '取色：#0080FF' "$dir/notifications" || fail "no notification of the pick from outside"
 # KDE's portal put each of those screenshots into ~/Pictures: none of them is left.
 check_no_screenshots_left
 check_measuring

@@ -8,6 +8,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 kwin_shot=$3
 colour_program=$4
+notification_sink=${5:-}
 export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
 
 kwin_version() { "$dir/kwin_wayland" --version | grep -o '[0-9][0-9.]*' | head -n 1; }
@@ -86,6 +87,8 @@ press_key() { pointer key "$1"; sleep 0.05; }
 # window_rect <pid> <title start>: x y w h of its first shown window, or nothing.
 window_rect() { kwin_eval "tintoraTest.rect($1, '$2')"; }
 windows_titled() { kwin_eval "tintoraTest.count($1, '$2')"; }
+# close_window <pid> <title start>: closed as the desktop closes a window.
+close_window() { kwin_eval "tintoraTest.close($1, '$2')" >/dev/null; }
 main_corner() {
     local x y w h
     read -r x y w h <<<"$(window_rect "$app_pid" Tintora)"
