@@ -230,24 +230,48 @@ private slots:
         QCOMPARE(picked[0][0].toPoint(), QPoint(301, 49));
     }
 
+    // Started where the pointer's place is not known yet (a Wayland desktop tells it
+    // as the pointer enters the view): no crosshair to pick at, the keys wait for it.
+    void noPickBeforeThePointerShows()
+    {
+        TFrozenPicker picker(ScaledMonitor());
+        QSignalSpy moved(&picker, &TFrozenPicker::Moved);
+        QSignalSpy picked(&picker, &TFrozenPicker::Picked);
+        picker.Show(std::nullopt);
+        // (Before any event: the offscreen platform soon tells the view a pointer entered.)
+        picker.Nudge(QPoint(1, 0));
+        picker.Pick();
+        QCOMPARE(moved.size(), 0);
+        QCOMPARE(picked.size(), 0);
+        QCOMPARE(picker.Views().size(), 1);
+        picker.PointerAt(QPointF(100.5, 100.7));
+        picker.Nudge(QPoint(1, 0));
+        picker.Pick();
+        QCOMPARE(picked.size(), 1);
+        QCOMPARE(picked[0][0].toPoint(), QPoint(151, 151));
+    }
+
     void givingUp_data()
     {
-        QTest::addColumn<bool>("rightButton");
-        QTest::newRow("Esc") << false;
-        QTest::newRow("right button") << true;
+        QTest::addColumn<int>("how");
+        QTest::newRow("Esc") << 0;
+        QTest::newRow("right button") << 1;
+        QTest::newRow("closed by the desktop") << 2;
     }
 
     void givingUp()
     {
-        QFETCH(bool, rightButton);
+        QFETCH(int, how);
         TFrozenPicker picker(ScaledMonitor());
         QSignalSpy picked(&picker, &TFrozenPicker::Picked);
         QSignalSpy cancelled(&picker, &TFrozenPicker::Cancelled);
         picker.Show(QPointF(400, 300));
         TFrozenView* view = picker.Views().first();
         QVERIFY(QTest::qWaitForWindowExposed(view));
-        if (rightButton)
+        if (how == 1)
             QTest::mousePress(view, Qt::RightButton, {}, QPoint(10, 10));
+        else if (how == 2)
+            view->close();
         else
             QTest::keyClick(view, Qt::Key_Escape);
         QCOMPARE(cancelled.size(), 1);
