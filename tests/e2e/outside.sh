@@ -68,12 +68,15 @@ xdotool mousemove 851 451
 sleep 0.3
 read -r lx ly <<<"$(lens_geometry)"
 xdotool mousemove $((lx + 40)) $((ly + 40))
-sleep 0.4
-read -r nx ny <<<"$(lens_geometry)"
-[ "$nx,$ny" != "$lx,$ly" ] || fail "the lens did not move away from the pointer"
-shown=$(screen_colour $((nx + 43)) $((ny + 23)))
 want=$(position_colour $((lx + 40 - 16 + 10)) $((ly + 40 - 12 + 5)))
-[ "$shown" = "$want" ] || fail "after the jump the lens shows $shown, expected $want"
+# lens_shows: the lens has moved and its picture holds the pixel wanted ($shown: what it holds).
+lens_shows() {
+    read -r nx ny <<<"$(lens_geometry)"
+    [ "$nx,$ny" != "$lx,$ly" ] || return 1
+    shown=$(screen_colour $((nx + 43)) $((ny + 23)))
+    [ "$shown" = "$want" ]
+}
+wait_for lens_shows "after the jump the lens does not show the screen under the pointer ($want)"
 xdotool click 1
 finished "$print_pid" 0
 [ "$(cat "$dir/jump")" = "$(position_colour $((lx + 40)) $((ly + 40)))" ] || fail "picked $(cat "$dir/jump")"
@@ -153,10 +156,12 @@ sleep 0.2
 xdotool mousemove 801 600
 sleep 0.2
 xdotool mouseup 1
-sleep 0.3
-shown=$(screen_colour $((client_x + 224 + 43)) $((client_y + 25 + 19)))
-[ "$shown" = "$(position_colour $((801 - 8 + 5)) $((600 - 6 + 2)))" ] \
-    || fail "the wheel off the swatch did not zoom in: the magnifier shows $shown"
+want=$(position_colour $((801 - 8 + 5)) $((600 - 6 + 2)))
+magnifier_zoomed() {
+    shown=$(screen_colour $((client_x + 224 + 43)) $((client_y + 25 + 19)))
+    [ "$shown" = "$want" ]
+}
+wait_for magnifier_zoomed "the wheel off the swatch did not zoom in the magnifier"
 
 # In the tray: the pick leaves the window there, takes the keys, and says in a
 # notification what it picked.
