@@ -5,7 +5,7 @@
 # first start (whose window comes after the pick); the crosshair is where the pointer
 # is, never a guessed middle; a pick with the window out of sight ends with a
 # notification; and a frozen view the desktop closes is a pick given up, after which
-# picking goes on.
+# picking goes on; a pick asked for while a dialog is open waits for it.
 #   outside.sh <tintora> <wl_pointer> <notification_sink>
 source "$(dirname "$0")/session.sh"
 notification_sink=$3
@@ -75,6 +75,24 @@ pointer click left
 wait_for '[ "$(frozen_views)" -eq 0 ]' "no pick after a closed frozen view"
 click_main $copy_web_x $copy_web_y
 expect_clipboard "#0080FF"
+
+# While 保存颜色 is open a pick waits, and starts once it closes; the library is left
+# as it was.
+click_main $((1 + 220 + 32)) $((25 + 150 + 12))
+wait_for '[ "$(swaymsg -t get_tree | jq "[.. | select(.name? == \"保存颜色\" and .visible? == true)] | length")" -eq 1 ]' \
+    "no 保存颜色"
+pick_from_outside
+sleep 0.5
+[ "$(frozen_views)" -eq 0 ] || fail "a pick started under the open dialog"
+wtype -k Escape
+wait_frozen
+pointer move 400 300
+sleep 0.2
+pointer click left
+wait_for '[ "$(frozen_views)" -eq 0 ]' "the pick after the dialog did not end"
+click_main $copy_web_x $copy_web_y
+expect_clipboard "#FF8000"
+[ "$(sqlite3 "$dir/store.lzd" 'SELECT COUNT(*) FROM Colors')" = 0 ] || fail "the library changed"
 
 # In the scratchpad: the view takes the keys, the window stays away, and a
 # notification names the colour.
