@@ -123,7 +123,9 @@ void TFrozenView::enterEvent(QEnterEvent* event) { FPicker.PointerAt(FPointer->P
 void TFrozenView::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    FPicker.ViewClosed();
+    // Closed from outside (the desktop's close): the pick is given up. The pick's own
+    // end closes the views when it is over already, which this leaves alone.
+    FPicker.Cancel();
 }
 
 void TFrozenView::mousePressEvent(QMouseEvent* event)
@@ -285,8 +287,6 @@ void TFrozenPicker::Cancel()
     Close();
     emit Cancelled();
 }
-
-void TFrozenPicker::ViewClosed() { Cancel(); }
 
 void TFrozenPicker::Close()
 {

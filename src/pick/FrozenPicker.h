@@ -83,10 +83,9 @@ public:
     void PointerAt(QPointF logical);
     void Nudge(QPoint delta);
     void Pick();
+    // Gives the pick up (Esc, the right button, a view closed by the desktop); nothing
+    // once the pick is over.
     void Cancel();
-    // A view was closed: by the pick's end, or from outside (the desktop closed the
-    // window), which gives the pick up.
-    void ViewClosed();
 
 signals:
     void Moved(QPoint pixel);

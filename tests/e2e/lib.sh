@@ -170,6 +170,24 @@ show_positions() {
     display -window root "$dir/positions.ppm" || true # sets the root and exits non-zero
 }
 
+# start_print_pick <out file> [options...]: `tintora --pick --print` from the fresh
+# folder (a copy there already), in the background; its pid in $print_pid, what it
+# prints in the file and what it says in <out file>.err.
+start_print_pick() {
+    local out=$1
+    shift
+    (cd "$dir" && HOME=$dir exec ./tintora --pick --print "$@" >"$out" 2>"$out.err") &
+    print_pid=$!
+    pids+=("$print_pid")
+}
+# finished <pid> <code>: that printed pick ended with that exit code.
+finished() {
+    local code=0
+    wait_for "! kill -0 $1 2>/dev/null" "the printed pick did not end"
+    wait "$1" || code=$?
+    [ "$code" = "$2" ] || fail "exit code $code, expected $2 ($(cat "$dir"/*.err 2>/dev/null))"
+}
+
 # position_colour <x> <y>: the colour position_image gives that device pixel, "#RRGGBB".
 position_colour() {
     printf '#%02X%02X%02X' $(($1 % 256)) $(($2 % 256)) $((16 * ($1 / 256) + $2 / 256))

@@ -39,30 +39,15 @@ wait_for "grep -q ready '$dir/notifications'" "the notification service did not 
 lens_count() { xwininfo -root -tree | grep -c ' 130x118+' || true; }
 # lens_geometry: the lens's place on the screen, "X Y".
 lens_geometry() {
-    xwininfo -root -tree | awk '/130x118\+/ { split($(NF - 1), p, "+"); print p[2], p[3]; exit }'
+    xwininfo -root -tree | awk '/130x118\+/ && !found { split($(NF - 1), p, "+"); print p[2], p[3]; found = 1 }'
 }
 wait_lens() { wait_for '[ "$(lens_count)" = 1 ]' "${1:-the lens did not appear}"; }
 wait_no_lens() { wait_for '[ "$(lens_count)" = 0 ]' "${1:-the lens stayed}"; }
 
-# print_pick <out file> [options...]: a printed pick in the background.
-print_pick() {
-    local out=$1
-    shift
-    (cd "$dir" && HOME=$dir exec ./tintora --pick --print "$@" >"$out" 2>"$out.err") &
-    print_pid=$!
-    pids+=("$print_pid")
-}
-finished() { # <pid> <code>
-    local code=0
-    wait_for "! kill -0 $1 2>/dev/null" "the printed pick did not end"
-    wait "$1" || code=$?
-    [ "$code" = "$2" ] || fail "exit code $code, expected $2 ($(cat "$dir"/*.err 2>/dev/null))"
-}
-
 # A jump onto the place the lens stood: the lens shows the screen there, never itself,
 # and the click picks what it shows. Its picture holds the block around the pointer
 # four times enlarged; block pixel (10, 5) is the lens's pixel (1 + 42, 1 + 22).
-print_pick "$dir/jump"
+start_print_pick "$dir/jump"
 wait_lens
 xdotool mousemove 851 451
 sleep 0.3
@@ -82,10 +67,10 @@ finished "$print_pid" 0
 [ "$(cat "$dir/jump")" = "$(position_colour $((lx + 40)) $((ly + 40)))" ] || fail "picked $(cat "$dir/jump")"
 
 # A second printed pick waits until the first is over, then picks on its own.
-print_pick "$dir/first"
+start_print_pick "$dir/first"
 first_pid=$print_pid
 wait_lens
-print_pick "$dir/second"
+start_print_pick "$dir/second"
 second_pid=$print_pid
 sleep 1
 kill -0 "$second_pid" 2>/dev/null || fail "the second pick ended while the first was up ($(cat "$dir/second.err"))"

@@ -13,19 +13,8 @@ cp "$(dirname "$1")/tintora.portable" "$dir/"
 # print_pick <out file> [options...]: starts a printed pick in the background and
 # waits for its lens (130 x 118 logical pixels: 260 x 236 at 200 %).
 print_pick() {
-    local out=$1
-    shift
-    (cd "$dir" && HOME=$dir exec ./tintora --pick --print "$@" >"$out" 2>"$out.err") &
-    print_pid=$!
-    pids+=("$print_pid")
+    start_print_pick "$@"
     wait_for 'xwininfo -root -tree | grep -E "130x118|260x236" >/dev/null' "the lens did not appear"
-}
-# finished <code>: the printed pick ended with that exit code.
-finished() {
-    local code=0
-    wait_for '! kill -0 $print_pid 2>/dev/null' "the printed pick did not end"
-    wait "$print_pid" || code=$?
-    [ "$code" = "$1" ] || fail "exit code $code, expected $1 ($(cat "$dir"/*.err 2>/dev/null))"
 }
 # lens_clear <x> <y>: the lens covers none of the 32 x 24 block read around x, y.
 lens_clear() {
@@ -44,7 +33,7 @@ xdotool mousemove 700 333
 sleep 0.3
 lens_clear 700 333
 xdotool click 1
-finished 0
+finished "$print_pid" 0
 [ "$(cat "$dir/one")" = "$(position_colour 700 333)" ] || fail "printed '$(cat "$dir/one")', expected $(position_colour 700 333)"
 
 # Near the bottom-right corner the lens goes above left of the pointer; arrow keys nudge
@@ -56,14 +45,14 @@ lens_clear 1900 1070
 xdotool key Left key Left key shift+Up
 sleep 0.2
 xdotool key Return
-finished 0
+finished "$print_pid" 0
 IFS=, read -r r g b <<<"$(printf '%d,%d,%d' $((1898 % 256)) $((1060 % 256)) $((16 * (1898 / 256) + 1060 / 256)))"
 [ "$(cat "$dir/two")" = "RGB($r,$g,$b)" ] || fail "printed '$(cat "$dir/two")', expected RGB($r,$g,$b)"
 
 # Esc gives up: nothing printed, exit 1.
 print_pick "$dir/three"
 xdotool key Escape
-finished 1
+finished "$print_pid" 1
 [ ! -s "$dir/three" ] || fail "printed '$(cat "$dir/three")' after Esc"
 
 # Nothing of the program's own was written.
@@ -77,7 +66,7 @@ print_pick "$dir/four"
 xdotool mousemove 1201 801
 sleep 0.3
 xdotool click 1
-finished 0
+finished "$print_pid" 0
 [ "$(cat "$dir/four")" = "$(position_colour 1201 801)" ] || fail "at 200 %: printed '$(cat "$dir/four")', expected $(position_colour 1201 801)"
 echo "Xft.dpi: 96" | xrdb -merge
 
