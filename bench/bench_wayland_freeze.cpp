@@ -1,7 +1,10 @@
 // Run inside a Wayland session with the desktop portal (bench/wayland_freeze.sh):
-// from a click on the swatch to the frozen view painted on the screen, against the
-// floor, a bare Screenshot call to the portal answered (the picture not even read).
-// Alternates the two, prints every time and the medians, in milliseconds.
+// from a click on the swatch to the frozen view painted on the screen, and from a pick
+// asked for from outside (what `tintora --pick`, bound to a key, hands the running
+// copy) to the view painted with its crosshair on the pointer's pixel, with the main
+// window shown (it steps out of the picture first) and hidden; against the floor, a
+// bare Screenshot call to the portal answered (the picture not even read). Alternates
+// them, prints every time and the medians, in milliseconds.
 //   bench_wayland_freeze [runs]
 #include "pick/FrozenPicker.h"
 #include "main/mainRGB.h"
@@ -18,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
@@ -63,30 +67,38 @@ double BarePortalCall(int serial)
     return waiter.Code == 0 ? ms : -1;
 }
 
-// Notes the end of the first paint of a frozen view.
+// Notes the first paint of a frozen view that shows what is waited for.
 class TPaintWatch final : public QObject {
 public:
+    explicit TPaintWatch(std::function<bool()> shows)
+        : FShows(std::move(shows))
+    {
+    }
     bool Painted = false;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint && FShows())
             Painted = true;
         return false;
     }
+
+private:
+    std::function<bool()> FShows;
 };
 
-double ClickToFrozenView(TfrmMain& window)
+// From `start` to the first frozen view painted (with the crosshair on a pixel of the
+// picture when `crosshair`), flushed to the compositor; the pick then given up.
+double ToFrozenView(TfrmMain& window, const std::function<void()>& start, bool crosshair)
 {
     QElapsedTimer timer;
     timer.start();
-    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
-        QMouseEvent event(type, QPointF(3, 3), window.lblColor->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
-            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.lblColor, &event);
-    }
-    TPaintWatch watch;
+    start();
+    TPaintWatch watch([&window, crosshair] {
+        const TFrozenPicker* picker = window.FrozenPicker();
+        return !crosshair || (picker && picker->Screen().Image.rect().contains(picker->Pixel()));
+    });
     bool watching = false;
     while (timer.elapsed() < 10000) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
@@ -105,8 +117,26 @@ double ClickToFrozenView(TfrmMain& window)
             return ms;
         }
     }
+    if (TFrozenPicker* picker = window.FrozenPicker())
+        picker->Cancel();
     return -1;
 }
+
+double ClickToFrozenView(TfrmMain& window)
+{
+    return ToFrozenView(
+        window,
+        [&window] {
+            for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+                QMouseEvent event(type, QPointF(3, 3), window.lblColor->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(window.lblColor, &event);
+            }
+        },
+        false);
+}
+
+double OutsideToFrozenView(TfrmMain& window) { return ToFrozenView(window, [&window] { window.PickFromOutside(); }, true); }
 
 double Median(std::vector<double> values)
 {
@@ -133,22 +163,39 @@ int main(int argc, char** argv)
     window.show();
     Pause(1000);
     BarePortalCall(0); // the portal and its back end started once, outside the figures
-    std::vector<double> floor, frozen;
+    std::vector<double> floor, frozen, outsideShown, outsideHidden;
+    const auto keep = [](std::vector<double>& into, double ms) {
+        if (ms > 0)
+            into.push_back(ms);
+    };
     for (int i = 1; i <= runs; ++i) {
         const double bare = BarePortalCall(i);
         Pause(300);
         const double view = ClickToFrozenView(window);
         Pause(300);
-        std::printf("run %d: bare portal call %.1f ms, click to frozen view %.1f ms\n", i, bare, view);
-        if (bare > 0)
-            floor.push_back(bare);
-        if (view > 0)
-            frozen.push_back(view);
+        const double shown = OutsideToFrozenView(window);
+        Pause(300);
+        window.hide();
+        Pause(300);
+        const double hidden = OutsideToFrozenView(window);
+        Pause(300);
+        window.show();
+        Pause(500);
+        std::printf("run %d: bare portal call %.1f ms, click to frozen view %.1f ms, "
+                    "from outside to the crosshair: window shown %.1f ms, hidden %.1f ms\n",
+            i, bare, view, shown, hidden);
+        keep(floor, bare);
+        keep(frozen, view);
+        keep(outsideShown, shown);
+        keep(outsideHidden, hidden);
     }
-    const double floorMedian = Median(floor), frozenMedian = Median(frozen);
-    std::printf("median of %zu: bare portal call %.1f ms; median of %zu: click to frozen view %.1f ms (%.2fx)\n",
-        floor.size(), floorMedian, frozen.size(), frozenMedian, floorMedian > 0 ? frozenMedian / floorMedian : 0.0);
-    return floor.empty() || frozen.empty() ? 1 : 0;
+    const double floorMedian = Median(floor);
+    const auto ratio = [floorMedian](double ms) { return floorMedian > 0 ? ms / floorMedian : 0.0; };
+    std::printf("median of %zu: bare portal call %.1f ms; click to frozen view %.1f ms (%.2fx); from outside to the "
+                "crosshair, window shown %.1f ms (%.2fx), hidden %.1f ms (%.2fx)\n",
+        floor.size(), floorMedian, Median(frozen), ratio(Median(frozen)), Median(outsideShown),
+        ratio(Median(outsideShown)), Median(outsideHidden), ratio(Median(outsideHidden)));
+    return floor.empty() || frozen.empty() || outsideShown.empty() || outsideHidden.empty() ? 1 : 0;
 }
 
 #include "bench_wayland_freeze.moc"

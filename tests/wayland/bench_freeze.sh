@@ -6,5 +6,8 @@ start_desktop 1
 output HEADLESS-1 1 0 0
 colour_window left ff8000
 colour_window right 0080ff
+# The pointer over the picture, where a pick from outside puts its crosshair.
+start_pointer
+pointer move 480 600
 cp "$tintora" "$dir/bench" # away from the build folder's marker: files under HOME
 (cd "$dir" && HOME=$dir ./bench "${TINTORA_BENCH_RUNS:-15}")
