@@ -1,6 +1,8 @@
 #include "platform/PortalDesktop.h"
 
+#include "platform/KWinScreenShot.h"
 #include "platform/QtScreenGeometry.h"
+#include "platform/ScreenCopy.h"
 #include "platform/ScreenshotFile.h"
 #include "platform/WindowSystem.h"
 
@@ -32,6 +34,8 @@ constexpr auto RegistryInterface = "org.freedesktop.host.portal.Registry";
 
 // The desktop may first ask the user; after this long without an answer, give up.
 constexpr int AnswerTimeoutMs = 60000;
+// A compositor's own capture comes with its next frame.
+constexpr int ScreenCopyTimeoutMs = 2000;
 
 QString Failure(const char* reason) { return QStringLiteral("无法截取屏幕：") + QString::fromUtf8(reason); }
 
@@ -225,10 +229,34 @@ public:
     // Only natively: X programs keep their places under XWayland.
     bool KeepsWindowPlaces() const override { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
+    // The desktop's own capture where it has one that can leave the pointer out (a
+    // wlroots compositor's screencopy, KWin's screenshot interface), else the portal.
     void FreezeScreen(TFreezeScope scope, QObject* context, TFreezeDone done) const override
     {
         const QRect desktop = QtScreenGeometry::VirtualDesktop();
         const QRect part = scope == TFreezeScope::PrimaryScreen ? PrimaryScreen() : desktop;
+        auto deliver = [part, done](TFrozenScreen screen) {
+            TFreezeResult result;
+            result.Screen = screen.Logical == part ? std::move(screen) : screen.Part(part);
+            done(result);
+        };
+        if (ScreenCopy::Available()) {
+            if (std::optional<TFrozenScreen> screen = ScreenCopy::CaptureDesktop(desktop, ScreenCopyTimeoutMs)) {
+                // Answered on the event loop, as the portal's answer is.
+                QTimer::singleShot(0, context, [deliver, screen = std::move(*screen)]() mutable { deliver(std::move(screen)); });
+                return;
+            }
+        }
+        if (KWinScreenShot::Worth()) {
+            KWinScreenShot::CaptureDesktop(desktop, context,
+                [desktop, part, context, deliver, done](std::optional<TFrozenScreen> screen) {
+                    if (screen)
+                        deliver(std::move(*screen));
+                    else
+                        (new TScreenshotRequest(desktop, part, context, done))->Start();
+                });
+            return;
+        }
         auto* request = new TScreenshotRequest(desktop, part, context, std::move(done));
         request->Start();
     }

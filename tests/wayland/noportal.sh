@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# A Wayland desktop without a screenshot portal: a click on the swatch and 屏幕测距 each
-# say so in a box; the colour stays as it was and the main window comes back.
+# A Wayland desktop without a screenshot portal: sway's own capture still gives the
+# frozen view; where the program must use the portal (TINTORA_CAPTURE=portal, as on a
+# desktop with no capture of its own) a click on the swatch and 屏幕测距 each say so in
+# a box; the colour stays as it was and the main window comes back.
 #   noportal.sh <tintora> <wl_pointer>
 source "$(dirname "$0")/session.sh"
 
@@ -30,6 +32,18 @@ boxes() { # the program's message boxes on the screen
     swaymsg -t get_tree | jq "[.. | select(.pid? == $app_pid and .name? == \"提示\" and .visible? == true)] | length"
 }
 
+start_app
+swaymsg "[pid=$app_pid] move position 1460 0" >/dev/null
+sleep 0.3
+click_main $swatch_x $swatch_y
+wait_frozen
+[ "$(boxes)" -eq 0 ] || fail "a box came although sway's own capture needs no portal"
+wtype -k Escape
+wait_for '[ "$(frozen_views)" -eq 0 ]' "Esc did not give up the pick"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+
+export TINTORA_CAPTURE=portal
 start_app
 swaymsg "[pid=$app_pid] move position 1460 0" >/dev/null
 sleep 0.3

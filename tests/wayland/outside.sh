@@ -31,9 +31,10 @@ pick_from_outside() {
 }
 
 # The crosshair starts where the pointer is: Enter with the pointer still picks the
-# picture's pixel there (the tests' compositor draws its pointer into every picture, as
-# into grim's).
-start_app
+# picture's pixel there. The picture is sway's own capture asked for without the
+# pointer (overlay_cursor 0, read off the wire); the tests' compositor draws its pointer
+# into every picture all the same, as into grim's, which a hardware cursor would not be.
+TINTORA_WL_DEBUG=client start_app
 swaymsg "[pid=$app_pid] move position 300 500" >/dev/null
 pointer move 100 150
 sleep 0.3
@@ -45,6 +46,8 @@ wtype -k Return
 wait_for '[ "$(frozen_views)" -eq 0 ]' "Enter did not pick"
 click_main $copy_web_x $copy_web_y
 expect_clipboard "$under_pointer"
+grep -aEq 'zwlr_screencopy_manager_v1@[0-9]+\.capture_output\(new id zwlr_screencopy_frame_v1@[0-9]+, 0, wl_output@' \
+    "$dir/app.log" || fail "the picture was not sway's capture without the pointer"
 
 # The main window over the orange half is out of the picture of a pick from outside.
 shot
