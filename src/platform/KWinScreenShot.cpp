@@ -31,8 +31,8 @@ constexpr int AnswerTimeoutMs = 5000;
 
 bool Refused = false;
 
-// One capture: the call, and the pipe KWin writes the pixels into. KWin may answer the
-// call before or after it has written them all, so both are awaited side by side.
+// One capture: the call, and the pipe KWin writes the pixels into. KWin answers the call
+// while it is still writing, so both are awaited side by side.
 class TCapture final : public QObject {
 public:
     TCapture(QRect desktop, QObject* context, KWinScreenShot::TDone done)
@@ -90,8 +90,16 @@ private:
             return;
         }
         FResults = answer.value();
+        FExpected = FResults.value(QStringLiteral("stride")).toLongLong() * FResults.value(QStringLiteral("height")).toLongLong();
         FAnswered = true;
-        if (FAtEnd)
+        FinishWhenRead();
+    }
+
+    // Qt's call keeps a copy of the pipe's writing end while the call lives, so the end
+    // of the pipe may come late: the answer says how much there is to read.
+    void FinishWhenRead()
+    {
+        if (FAnswered && (FAtEnd || FData.size() >= FExpected))
             Finish(true);
     }
 
@@ -106,14 +114,15 @@ private:
             }
             if (got < 0 && errno == EINTR)
                 continue;
-            if (got < 0 && errno == EAGAIN)
+            if (got < 0 && errno == EAGAIN) {
+                FinishWhenRead();
                 return;
+            }
             break; // the end, or an error: either way nothing more comes
         }
         FNotifier->setEnabled(false);
         FAtEnd = true;
-        if (FAnswered)
-            Finish(true);
+        FinishWhenRead();
     }
 
     QImage Picture() const
@@ -160,6 +169,7 @@ private:
     QSocketNotifier* FNotifier = nullptr;
     QByteArray FData;
     QVariantMap FResults;
+    qint64 FExpected = 0;
     bool FAnswered = false;
     bool FAtEnd = false;
     bool FFinished = false;

@@ -16,7 +16,10 @@ done
 [ "$(readlink "$prefix/bin/tintora")" = ../lib/tintora/tintora ] || fail "the command does not point at the program"
 id=example.tintora.Tintora
 launcher=$prefix/share/applications/$id.desktop
-grep -qx "Exec=tintora" "$launcher" || fail "launcher: $(grep Exec= "$launcher")"
+# KWin trusts a program with its screenshots through a launcher naming its real path.
+grep -qx "Exec=$prefix/lib/tintora/tintora" "$launcher" || fail "launcher: $(grep Exec= "$launcher")"
+grep -qx "Exec=$prefix/lib/tintora/tintora --pick" "$launcher" || fail "launcher's pick: $(grep Exec= "$launcher")"
+grep -qx "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2" "$launcher" || fail "the launcher asks KWin for nothing"
 grep -qx "Icon=$id" "$launcher" || fail "launcher: $(grep Icon= "$launcher")"
 for size in 16 32 48 64 128 256; do
     [ -f "$prefix/share/icons/hicolor/${size}x$size/apps/$id.png" ] || fail "no $size pixel icon"

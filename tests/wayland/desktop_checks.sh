@@ -16,12 +16,12 @@ pick() {
     click_main $copy_web_x $copy_web_y
 }
 
-# check_picks: two known colours and the pixel where they meet, the portal told our
-# window; then Esc gives a pick up and the colour before it stays.
+# check_picks: two known colours and the pixel where they meet, the picture from where
+# the desktop's check_picture_source says; then Esc gives a pick up and the colour before it stays.
 check_picks() {
     pick 480 500
     expect_clipboard "#FF8000"
-    [[ "$(portal_parent)" == wayland:?* ]] || fail "the portal was told the parent '$(portal_parent)'"
+    check_picture_source
     pick 960 500
     expect_clipboard "#0080FF"
     pick 959 500
@@ -60,6 +60,22 @@ check_picks_from_outside() {
     click_main $copy_web_x $copy_web_y
     expect_clipboard "#0080FF"
     pick 480 500
+    expect_clipboard "#FF8000"
+}
+
+# check_pointer_left_out: the pointer is not in the picture. It rests on the orange
+# window; a pick from outside, the pointer moved two pixels on (where the arrow would
+# lie, were it in the picture), and Enter gives the orange.
+check_pointer_left_out() {
+    pointer move 480 500
+    sleep 0.5
+    (cd "$dir" && HOME=$dir ./tintora --pick) || fail "tintora --pick did not hand the pick over"
+    wait_frozen
+    pointer move 482 502
+    sleep 0.2
+    press_key Return
+    wait_for '[ "$(frozen_views)" -eq 0 ]' "Enter did not pick from outside"
+    click_main $copy_web_x $copy_web_y
     expect_clipboard "#FF8000"
 }
 

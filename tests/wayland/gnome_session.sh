@@ -190,3 +190,8 @@ wait_frozen() {
     done
     sleep 0.3
 }
+
+# check_picture_source: the picture came from the portal, told our window.
+check_picture_source() {
+    [[ "$(portal_parent)" == wayland:?* ]] || fail "the portal was told the parent '$(portal_parent)'"
+}

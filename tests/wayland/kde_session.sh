@@ -42,17 +42,22 @@ kwin_eval() {
 # start_desktop: KWin on one virtual 1920 x 1080 output, and the desktop portal with
 # KDE's back end.
 start_desktop() {
-    # KWin lets a program use its fake input only when a launcher names the program
-    # and the interface; it reads the launchers as it starts.
+    # KWin lets a program use its fake input, or its screenshots, only when a launcher
+    # names the program's real path and the interface; it reads the launchers as it
+    # starts. The program's own (the copy launch_app starts) says what the installed
+    # launcher says.
     mkdir -p "$HOME/.local/share/applications" "$HOME/Pictures"
     printf '[Desktop Entry]\nType=Application\nName=Tintora test pointer\nExec=%s\nNoDisplay=true\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n' \
         "$(readlink -f "$wl_pointer")" >"$HOME/.local/share/applications/tintora-test-pointer.desktop"
+    printf '[Desktop Entry]\nType=Application\nName=Tintora test screenshots\nExec=%s\nNoDisplay=true\nX-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2\n' \
+        "$(readlink -f "$kwin_shot")" >"$HOME/.local/share/applications/tintora-test-shot.desktop"
+    printf '[Desktop Entry]\nType=Application\nName=Tintora\nExec=%s --pick\nNoDisplay=true\nX-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2\n' \
+        "$(readlink -f "$dir")/tintora" >"$HOME/.local/share/applications/tintora-test-app.desktop"
     # The installed binary carries a file capability that an unprivileged start is
     # refused with here; a plain copy runs as the user.
     cp "$(command -v kwin_wayland)" "$dir/kwin_wayland"
-    # Scripts' output in its log (kwin_eval), and screenshots for kwin_shot, which has
-    # no launcher of KWin's trust.
-    env -u QT_QPA_PLATFORM QT_LOGGING_RULES="kwin_scripting.debug=true" KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
+    # Scripts' output in its log (kwin_eval).
+    env -u QT_QPA_PLATFORM QT_LOGGING_RULES="kwin_scripting.debug=true" \
         "$dir/kwin_wayland" --virtual --width 1920 --height 1080 --socket wayland-0 --no-lockscreen \
         >"$dir/kwin.log" 2>&1 &
     kwin_pid=$!
@@ -134,4 +139,10 @@ wait_frozen() {
         sleep 0.1
     done
     sleep 0.3
+}
+
+# check_picture_source: the picture came from KWin itself (the program's launcher names
+# its screenshot interface): the portal was not asked.
+check_picture_source() {
+    [ "$(grep -ac 'member=Screenshot' "$dir/portal.log")" = 0 ] || fail "the portal was asked for a picture KWin gives"
 }

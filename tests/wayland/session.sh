@@ -19,7 +19,7 @@ if [ "$(id -u)" -eq 0 ]; then
     status=0
     # What the scripts take from the caller's environment.
     pass=()
-    for name in TINTORA_WL_DEBUG TINTORA_WL_KEEP TINTORA_WL_SCALES TINTORA_BENCH_RUNS; do
+    for name in TINTORA_WL_DEBUG TINTORA_WL_KEEP TINTORA_WL_SCALES TINTORA_BENCH_RUNS TINTORA_CAPTURE; do
         [ -z "${!name:-}" ] || pass+=("$name=${!name}")
     done
     # The scripts and programs, where nobody can read them whatever folder the build is
