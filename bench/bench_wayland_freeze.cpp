@@ -2,13 +2,18 @@
 // from a click on the swatch to the frozen view painted on the screen, and from a pick
 // asked for from outside (what `tintora --pick`, bound to a key, hands the running
 // copy) to the view painted with its crosshair on the pointer's pixel, with the main
-// window shown (it steps out of the picture first) and hidden; against the floor, a
-// bare Screenshot call to the portal answered (the picture not even read). Alternates
-// them, prints every time and the medians, in milliseconds.
+// window shown (it steps out of the picture first) and hidden; against the floor, the
+// bare capture the program uses there: a wlroots compositor's screencopy (sway), KWin's
+// own screenshot (KDE, when it trusts us), else a Screenshot call to the portal answered
+// (the picture not even read). Alternates them, prints every time and the medians, in
+// milliseconds.
 //   bench_wayland_freeze [runs]
 #include "pick/FrozenPicker.h"
 #include "main/mainRGB.h"
 #include "platform/Desktop.h"
+#include "platform/KWinScreenShot.h"
+#include "platform/QtScreenGeometry.h"
+#include "platform/ScreenCopy.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -65,6 +70,42 @@ double BarePortalCall(int serial)
     bus.disconnect(QStringLiteral("org.freedesktop.portal.Desktop"), path, QStringLiteral("org.freedesktop.portal.Request"),
         QStringLiteral("Response"), &waiter, SLOT(Response(uint, QVariantMap)));
     return waiter.Code == 0 ? ms : -1;
+}
+
+double BareKWinScreenShot()
+{
+    QEventLoop loop;
+    bool taken = false;
+    QElapsedTimer timer;
+    timer.start();
+    KWinScreenShot::CaptureDesktop(QtScreenGeometry::VirtualDesktop(), &loop, [&](std::optional<TFrozenScreen> screen) {
+        taken = screen.has_value();
+        loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return taken ? timer.nsecsElapsed() / 1e6 : -1;
+}
+
+double BareScreenCopy()
+{
+    QElapsedTimer timer;
+    timer.start();
+    return ScreenCopy::CaptureDesktop(QtScreenGeometry::VirtualDesktop(), 2000) ? timer.nsecsElapsed() / 1e6 : -1;
+}
+
+// The capture the program's frozen screens come from here, bare.
+const char* FloorName()
+{
+    return ScreenCopy::Available() ? "bare screencopy" : KWinScreenShot::Worth() ? "bare KWin screenshot" : "bare portal call";
+}
+double BareCapture(int serial)
+{
+    if (ScreenCopy::Available())
+        return BareScreenCopy();
+    if (KWinScreenShot::Worth())
+        return BareKWinScreenShot();
+    return BarePortalCall(serial);
 }
 
 // Notes the first paint of a frozen view that shows what is waited for.
@@ -162,14 +203,14 @@ int main(int argc, char** argv)
     TfrmMain window(*desktop);
     window.show();
     Pause(1000);
-    BarePortalCall(0); // the portal and its back end started once, outside the figures
+    BareCapture(0); // the portal and its back end started once, outside the figures
     std::vector<double> floor, frozen, outsideShown, outsideHidden;
     const auto keep = [](std::vector<double>& into, double ms) {
         if (ms > 0)
             into.push_back(ms);
     };
     for (int i = 1; i <= runs; ++i) {
-        const double bare = BarePortalCall(i);
+        const double bare = BareCapture(i);
         Pause(300);
         const double view = ClickToFrozenView(window);
         Pause(300);
@@ -181,9 +222,9 @@ int main(int argc, char** argv)
         Pause(300);
         window.show();
         Pause(500);
-        std::printf("run %d: bare portal call %.1f ms, click to frozen view %.1f ms, "
+        std::printf("run %d: %s %.1f ms, click to frozen view %.1f ms, "
                     "from outside to the crosshair: window shown %.1f ms, hidden %.1f ms\n",
-            i, bare, view, shown, hidden);
+            i, FloorName(), bare, view, shown, hidden);
         keep(floor, bare);
         keep(frozen, view);
         keep(outsideShown, shown);
@@ -191,9 +232,9 @@ int main(int argc, char** argv)
     }
     const double floorMedian = Median(floor);
     const auto ratio = [floorMedian](double ms) { return floorMedian > 0 ? ms / floorMedian : 0.0; };
-    std::printf("median of %zu: bare portal call %.1f ms; click to frozen view %.1f ms (%.2fx); from outside to the "
+    std::printf("median of %zu: %s %.1f ms; click to frozen view %.1f ms (%.2fx); from outside to the "
                 "crosshair, window shown %.1f ms (%.2fx), hidden %.1f ms (%.2fx)\n",
-        floor.size(), floorMedian, Median(frozen), ratio(Median(frozen)), Median(outsideShown),
+        floor.size(), FloorName(), floorMedian, Median(frozen), ratio(Median(frozen)), Median(outsideShown),
         ratio(Median(outsideShown)), Median(outsideHidden), ratio(Median(outsideHidden)));
     return floor.empty() || frozen.empty() || outsideShown.empty() || outsideHidden.empty() ? 1 : 0;
 }

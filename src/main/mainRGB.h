@@ -189,8 +189,8 @@ private:
     TfrmDisplay* MeasuringWindow();
     // The library's connection, connected; throws EStoreError.
     [[nodiscard]] QSqlDatabase ConnectedStore() const;
-    // How long a hidden window is given to leave the screen before a screenshot is
-    // asked for.
+    // The longest a window is given to leave the screen before a screenshot is asked
+    // for (a hidden one on X11 gets all of it).
     static constexpr int SettleBeforeScreenshotMs = 150;
     // Off the screen while the measuring window is up, and back where it was after.
     void StepAside();

@@ -13,6 +13,7 @@
 #include "palette/ColorDialogs.h"
 #include "pick/Sampling.h"
 #include "platform/Desktop.h"
+#include "platform/WindowSystem.h"
 #include "reference/ColorPanel.h"
 
 #include <QAction>
@@ -270,7 +271,7 @@ void TfrmMain::MeasureFrozenScreen()
     FFreezing = true;
     StepAside();
     // The desktop takes the window off the screen at its next frame; ask after that.
-    QTimer::singleShot(SettleBeforeScreenshotMs, this, [this] {
+    WindowSystem::AfterNextFrame(this, SettleBeforeScreenshotMs, [this] {
         FDesktop.FreezeScreen(Desktop::TFreezeScope::PrimaryScreen, this, [this](const TFreezeResult& result) {
             FFreezing = false;
             if (!result.Ok()) {

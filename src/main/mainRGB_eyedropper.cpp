@@ -14,6 +14,7 @@
 #include "platform/Desktop.h"
 #include "platform/DesktopNotification.h"
 #include "platform/FrozenScreen.h"
+#include "platform/WindowSystem.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -202,7 +203,7 @@ void TfrmMain::PickFromOutside(bool showAfter)
         return;
     }
     StepAside();
-    QTimer::singleShot(SettleBeforeScreenshotMs, this, [this] {
+    WindowSystem::AfterNextFrame(this, SettleBeforeScreenshotMs, [this] {
         if (!FPickFromOutside)
             return;
         if (FEyedropper->Busy()) // a pick from the swatch came first

@@ -2,8 +2,10 @@
 
 #include "platform/X11Desktop.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
@@ -106,7 +108,53 @@ private:
     QString FHandle;
 };
 
+// Waits for a window's next update request, which Qt's Wayland plugin holds back until
+// the compositor's frame callback for the frame drawn before it; or for the time out.
+class TFrameWait final : public QObject {
+public:
+    TFrameWait(QWindow* window, int timeoutMs, std::function<void()> then)
+        : QObject(window)
+        , FThen(std::move(then))
+    {
+        window->installEventFilter(this);
+        window->requestUpdate();
+        QTimer::singleShot(timeoutMs, this, [this] { Done(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            QTimer::singleShot(0, this, [this] { Done(); });
+        return false;
+    }
+
+private:
+    void Done()
+    {
+        if (!FThen)
+            return;
+        const std::function<void()> then = std::exchange(FThen, nullptr);
+        deleteLater();
+        then();
+    }
+
+    std::function<void()> FThen;
+};
+
 } // namespace
+
+void WindowSystem::AfterNextFrame(QWidget* window, int timeoutMs, std::function<void()> then)
+{
+    QWindow* handle = window && window->isVisible() ? window->window()->windowHandle() : nullptr;
+    if (!OnWayland() || !handle) {
+        QTimer::singleShot(timeoutMs, window, std::move(then));
+        return;
+    }
+    // The drawing goes out now, with a frame callback of its own.
+    window->repaint();
+    new TFrameWait(handle, timeoutMs, std::move(then));
+}
 
 void WindowSystem::UseActivation(QWidget* window, const QString& waylandToken, const QString& startupId)
 {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // What the program asks of the window system beyond Qt's own calls: raising a window at
@@ -18,5 +20,11 @@ void UseActivation(QWidget* window, const QString& waylandToken, const QString& 
 // hex>" on X11; empty where there is none (the compositor exports nothing, offscreen).
 // On Wayland the handle stays valid while the window is shown.
 [[nodiscard]] QString PortalParent(QWidget* window);
+
+// Runs `then` once the compositor has put `window`'s latest drawing on the screen: on
+// Wayland when it asks for the frame after it (the frame callback), elsewhere once the
+// display server has carried out every request; never later than `timeoutMs` (a window
+// the compositor does not show gets no frame callbacks at all).
+void AfterNextFrame(QWidget* window, int timeoutMs, std::function<void()> then);
 
 } // namespace WindowSystem

@@ -7,5 +7,7 @@ start_colour_desktop
 # The pointer over the picture, where a pick from outside puts its crosshair.
 start_pointer
 pointer move 480 600
-cp "$tintora" "$dir/bench" # away from the build folder's marker: files under HOME
-(cd "$dir" && HOME=$dir ./bench "${TINTORA_BENCH_RUNS:-15}")
+# Away from the build folder's marker (files under HOME), where the session's launcher
+# for the program lets KWin trust it with its screenshots, as the installed one does.
+cp "$tintora" "$dir/tintora"
+(cd "$dir" && HOME=$dir ./tintora "${TINTORA_BENCH_RUNS:-15}")

@@ -10,6 +10,8 @@
 # going away) keeps the history of the picks made.
 #   windows.sh <tintora> <wl_pointer>
 source "$(dirname "$0")/session.sh"
+# The portal's route, as on a desktop without a capture of its own (sway's needs none).
+export TINTORA_CAPTURE=portal
 
 start_desktop 1
 output HEADLESS-1 1 0 0

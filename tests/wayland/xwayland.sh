@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # An X11 program in a Wayland session (through XWayland): the X server refuses to let
-# the screen be read, so the program takes the portal's route as a native one does, and
-# picks the screenshot's pixel at output scales 1 and 2.
+# the screen be read, so the program takes a native one's route, sway's own capture or
+# the portal's (TINTORA_CAPTURE=portal, as on a desktop without one), and picks the
+# picture's pixel at output scales 1 and 2.
 #   xwayland.sh <tintora> <wl_pointer>
 source "$(dirname "$0")/session.sh"
 
@@ -19,8 +20,10 @@ DISPLAY=$(cat "$dir/x-display")
 export QT_QPA_PLATFORM=xcb
 
 watch_portal
-for scale in 1 2; do
-    echo "scale $scale"
+for run in "1 compositor" "2 compositor" "1 portal" "2 portal"; do
+    read -r scale capture <<<"$run"
+    if [ "$capture" = portal ]; then export TINTORA_CAPTURE=portal; else unset TINTORA_CAPTURE; fi
+    echo "scale $scale, the $capture's capture"
     output HEADLESS-1 "$scale" 0 0
     start_app
     [ "$(swaymsg -t get_tree | jq -r "[.. | select(.pid? == $app_pid)][0].shell")" = xwayland ] ||
@@ -35,7 +38,8 @@ for scale in 1 2; do
         click_main $swatch_x $swatch_y
         wait_frozen
         # The portal is told which X window asks.
-        [ "$(portal_parent)" = "x11:$(printf '%x' "$(xdotool search --pid "$app_pid" --name '^Tintora\(' | head -n 1)")" ] ||
+        [ "$capture" = compositor ] ||
+            [ "$(portal_parent)" = "x11:$(printf '%x' "$(xdotool search --pid "$app_pid" --name '^Tintora\(' | head -n 1)")" ] ||
             fail "scale $scale: the portal was told the parent '$(portal_parent)'"
         pointer move "$x" "$y"
         sleep 0.2
