@@ -4,7 +4,9 @@
 #include "core/MessageBox.h"
 #include "app/Startup.h"
 #include "core/TintoraApplication.h"
+#include "controls/FramedMessageBox.h"
 #include "controls/ModalKeeper.h"
+#include "controls/SkinForm.h"
 #include "library/dm.h"
 #include "main/mainRGB.h"
 #include "measure/Display.h"
@@ -16,10 +18,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -126,17 +130,24 @@ private slots:
 
     // The real boxes, not the recorder: caption, icon, text and Chinese buttons; owned
     // by the active window and kept above it; modal to the program; centred on the
-    // screen (offscreen: 800 x 800).
+    // screen (offscreen: 800 x 800); as Qt shows them, and in the program's own frame
+    // (Wayland), whose title bar offers the close button alone.
     void realBoxes_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("icon");
         QTest::addColumn<QStringList>("buttons");
-        QTest::newRow("error") << "error" << "Tintora " << int(QMessageBox::Critical) << QStringList { "确定" };
-        QTest::newRow("information") << "information" << "提示" << int(QMessageBox::Information) << QStringList { "确定" };
-        QTest::newRow("confirmation") << "confirmation" << "确认" << int(QMessageBox::Question)
-                                      << QStringList { "确定", "取消" };
+        QTest::addColumn<bool>("framed");
+        for (const bool framed : { false, true }) {
+            const char* how = framed ? " in our frame" : "";
+            QTest::addRow("error%s", how) << "error" << "Tintora " << int(QMessageBox::Critical) << QStringList { "确定" }
+                                          << framed;
+            QTest::addRow("information%s", how) << "information" << "提示" << int(QMessageBox::Information)
+                                                << QStringList { "确定" } << framed;
+            QTest::addRow("confirmation%s", how) << "confirmation" << "确认" << int(QMessageBox::Question)
+                                                 << QStringList { "确定", "取消" } << framed;
+        }
     }
 
     void realBoxes()
@@ -145,7 +156,10 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(int, icon);
         QFETCH(QStringList, buttons);
+        QFETCH(bool, framed);
         TintoraApplication::SetErrorSink({});
+        SetMessageBoxPresenter(framed ? MessageBoxPresenter(ExecInSkinFrame) : MessageBoxPresenter());
+        const auto plain = qScopeGuard([] { SetMessageBoxPresenter({}); });
         const TModalKeeper keeper;
         QWidget owner(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
         owner.setGeometry(600, 500, 150, 100);
@@ -154,13 +168,16 @@ private slots:
 
         bool seen = false;
         QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            // The window on the screen: the box itself, or the frame around it.
+            QWidget* window = QApplication::activeModalWidget();
+            QVERIFY(window);
+            auto* box = framed ? window->findChild<QMessageBox*>() : qobject_cast<QMessageBox*>(window);
             QVERIFY(box);
             seen = true;
             // Answered whatever the checks say, so a failing check cannot hang the test.
             const std::unique_ptr<QMessageBox, void (*)(QMessageBox*)> answer(
                 box, [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); });
-            QCOMPARE(box->windowTitle(), caption);
+            QCOMPARE(window->windowTitle(), caption);
             QCOMPARE(int(box->icon()), icon);
             // The default handler's "." rule.
             QCOMPARE(box->text(), kind == QLatin1String("error") ? QStringLiteral("无法保存.") : QStringLiteral("无法保存"));
@@ -171,13 +188,27 @@ private slots:
             QStringList expected = buttons;
             expected.sort();
             QCOMPARE(texts, expected);
-            QCOMPARE(box->parentWidget(), &owner);
-            QCOMPARE(box->windowModality(), Qt::ApplicationModal);
-            QVERIFY(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-            QVERIFY(!(box->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-            QVERIFY(box->windowFlags().testFlag(Qt::CustomizeWindowHint));
-            QCOMPARE(box->geometry().center().x() / 2, 400 / 2);
-            QCOMPARE(box->geometry().center().y() / 2, 400 / 2);
+            QCOMPARE(window->parentWidget(), &owner);
+            QCOMPARE(window->windowModality(), Qt::ApplicationModal);
+            QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            if (framed) {
+                auto* frame = qobject_cast<TSkinDialog*>(window);
+                QVERIFY(frame);
+                QVERIFY(frame->windowFlags().testFlag(Qt::FramelessWindowHint));
+                QVERIFY(frame->CloseButton()->isVisible());
+                QVERIFY(!frame->MinimizeButton()->isVisible());
+                QVERIFY(!frame->TitleBar()->MaximizeButton->isVisible());
+                // The whole box shows inside the frame.
+                QVERIFY(frame->Client()->rect().contains(box->geometry()));
+                QCOMPARE(frame->Client()->size(), box->size());
+                // The default button has the keyboard.
+                QTRY_COMPARE(QApplication::focusWidget(), box->defaultButton());
+            } else {
+                QVERIFY(!(box->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+                QVERIFY(box->windowFlags().testFlag(Qt::CustomizeWindowHint));
+            }
+            QVERIFY(qAbs(window->geometry().center().x() - 400) <= 1);
+            QVERIFY(qAbs(window->geometry().center().y() - 400) <= 1);
             // Ctrl+C copies the message.
             QGuiApplication::clipboard()->clear();
             QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
@@ -185,13 +216,13 @@ private slots:
             QVERIFY(box->isVisible());
             // Minimised anyway (a window manager's own button or key): it comes back by
             // itself, in front.
-            box->showMinimized();
-            QVERIFY(box->isMinimized());
-            QTRY_VERIFY(!box->isMinimized());
-            QTRY_COMPARE(QApplication::activeWindow(), box);
+            window->showMinimized();
+            QVERIFY(window->isMinimized());
+            QTRY_VERIFY(!window->isMinimized());
+            QTRY_COMPARE(QApplication::activeWindow(), window);
             // Activating the window it blocks brings it in front too.
             owner.activateWindow();
-            QTRY_COMPARE(QApplication::activeWindow(), box);
+            QTRY_COMPARE(QApplication::activeWindow(), window);
         });
         int result = 0;
         if (kind == QLatin1String("error"))
@@ -205,6 +236,44 @@ private slots:
             QCOMPARE(result, 2); // Esc is 取消
         else if (kind == QLatin1String("information"))
             QCOMPARE(result, 1); // Esc is 确定 when there is no 取消
+    }
+
+    // The program's frame around a box answers as the box does: Enter its default
+    // button, the frame's close button (and Alt+F4) its escape button.
+    void framedBoxAnswers_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Enter") << "Enter" << 1;
+        QTest::newRow("the close button") << "close" << 2;
+        QTest::newRow("the frame closed") << "frame" << 2;
+        QTest::newRow("取消 clicked") << "cancel" << 2;
+    }
+
+    void framedBoxAnswers()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, result);
+        SetMessageBoxPresenter(ExecInSkinFrame);
+        const auto plain = qScopeGuard([] { SetMessageBoxPresenter({}); });
+        QTimer::singleShot(0, [&] {
+            auto* frame = qobject_cast<TSkinDialog*>(QApplication::activeModalWidget());
+            QVERIFY(frame);
+            auto* box = frame->findChild<QMessageBox*>();
+            QVERIFY(box);
+            if (how == QLatin1String("Enter")) {
+                QTRY_COMPARE(QApplication::focusWidget(), box->defaultButton());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            else if (how == QLatin1String("close"))
+                frame->CloseButton()->click();
+            else if (how == QLatin1String("frame"))
+                frame->close();
+            else
+                box->buttons().at(box->buttons().at(0)->text() == QStringLiteral("取消") ? 0 : 1)->click();
+        });
+        QCOMPARE(ShowMessageBox(QStringLiteral("要删除这条记录吗?"), TMsgDlgType::mtConfirmation, mbOK | mbCancel), result);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 
     // Qt's own words read in Chinese: the edits' context menu, standard buttons.

@@ -7,7 +7,9 @@
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "core/TintoraApplication.h"
+#include "controls/FramedMessageBox.h"
 #include "controls/ModalKeeper.h"
+#include "core/MessageBox.h"
 #include "main/mainRGB.h"
 #include "platform/Desktop.h"
 #include "platform/DisplayCheck.h"
@@ -97,6 +99,10 @@ int main(int argc, char** argv)
     // Every window's, the message boxes' too (a desktop that finds no launcher for the
     // program shows a generic one otherwise).
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tintora.png")));
+    // On Wayland a box's frame is Qt's or the desktop's, with minimise and maximise
+    // whatever the box asks for; there it wears the program's own, as its windows do.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        SetMessageBoxPresenter(ExecInSkinFrame);
 
     // A pick that prints: on its own, nothing else of the program takes part.
     if (command.Action == TCommandLine::TAction::PrintPick) {

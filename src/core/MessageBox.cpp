@@ -15,6 +15,12 @@ MessageBoxSink& Sink()
     return sink;
 }
 
+MessageBoxPresenter& Presenter()
+{
+    static MessageBoxPresenter presenter;
+    return presenter;
+}
+
 // Sized only as it is shown; placed on the screen's centre right then, before it maps.
 class TCentredMessageBox final : public QMessageBox {
 public:
@@ -24,7 +30,8 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
-        move(QtScreenGeometry::CentredOnPrimaryScreen(size()));
+        if (isWindow()) // not inside a frame of the program's own
+            move(QtScreenGeometry::CentredOnPrimaryScreen(size()));
     }
 
     // Ctrl+C copies what the box says, to paste into a search or a bug report.
@@ -50,6 +57,8 @@ QWidget* BoxOwner()
 
 void SetMessageBoxSink(MessageBoxSink sink) { Sink() = std::move(sink); }
 
+void SetMessageBoxPresenter(MessageBoxPresenter presenter) { Presenter() = std::move(presenter); }
+
 int RunMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text, unsigned buttons)
 {
     TCentredMessageBox box(icon, caption, text, QMessageBox::NoButton, BoxOwner());
@@ -68,7 +77,10 @@ int RunMessageBox(QMessageBox::Icon icon, const QString& caption, const QString&
         cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
     box.setDefaultButton(ok ? ok : cancel);
     box.setEscapeButton(cancel ? cancel : ok);
-    box.exec();
+    if (Presenter())
+        Presenter()(box);
+    else
+        box.exec();
     return box.clickedButton() == cancel && cancel ? 2 : 1;
 }
 

@@ -25,6 +25,13 @@ int ShowMessageBox(const QString& text, TMsgDlgType kind, unsigned buttons, int 
 // top, and centred on the primary screen. Returns 1 for "确定", 2 for "取消".
 int RunMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text, unsigned buttons);
 
+// How a box, set up and modal, is shown until it is answered. By default as it is, in
+// the frame the window system gives it; a program whose windows draw their own frame
+// sets one that puts the box in such a frame (where the desktop's frame would offer
+// minimise and maximise, which would hide a box the program waits on).
+using MessageBoxPresenter = std::function<void(QMessageBox& box)>;
+void SetMessageBoxPresenter(MessageBoxPresenter presenter);
+
 // Tests answer the box instead of a user.
 using MessageBoxSink = std::function<int(const QString& text, TMsgDlgType kind, unsigned buttons)>;
 void SetMessageBoxSink(MessageBoxSink sink);

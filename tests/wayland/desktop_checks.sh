@@ -138,8 +138,14 @@ check_title_drag() {
 # check_box_says <text>: the open 提示 box's message (copied with Ctrl+C) holds the
 # text; Enter closes it, and the main window is back at 1500,760 and opaque.
 check_box_says() {
-    local bx by bw bh
+    local bx by bw bh bar
     read -r bx by bw bh <<<"$(window_rect "$app_pid" 提示)"
+    # In the program's own frame, its title bar blue: the desktop's frame or Qt's would
+    # offer minimise and maximise.
+    shot
+    bar=$(shot_colour $((bx + 5)) $((by + 5)))
+    [ $((16#${bar:1:2})) -lt 100 ] && [ $((16#${bar:5:2})) -gt 120 ] ||
+        fail "the box is not in the program's frame (its corner is $bar)"
     pointer move $((bx + 30)) $((by + bh - 20)) # the box's own, away from its button
     pointer click left
     press_key "Control_L c"
