@@ -63,6 +63,28 @@ check_picks_from_outside() {
     expect_clipboard "#FF8000"
 }
 
+# check_dialog_and_pick: 保存颜色 opened by a click takes the keyboard; a pick from
+# outside asked for meanwhile waits for it (no frozen view under it, the keys still
+# its), Esc closes the dialog, then the view comes and picks; the library unchanged.
+check_dialog_and_pick() {
+    click_main $((1 + 220 + 32)) $((25 + 150 + 12))
+    wait_for '[ "$(windows_titled "$app_pid" 保存颜色)" -eq 1 ]' "no 保存颜色"
+    wait_for '[ "$(focused_window)" = "$app_pid 保存颜色" ]' "保存颜色 did not take the keyboard: $(focused_window)"
+    (cd "$dir" && HOME=$dir ./tintora --pick) || fail "tintora --pick did not hand the pick over"
+    sleep 0.5
+    [ "$(frozen_views)" -eq 0 ] || fail "a pick started under the open dialog"
+    [ "$(focused_window)" = "$app_pid 保存颜色" ] || fail "the dialog lost the keyboard to a waiting pick: $(focused_window)"
+    press_key Escape
+    wait_frozen
+    pointer move 480 500
+    sleep 0.2
+    pointer click left
+    wait_for '[ "$(frozen_views)" -eq 0 ]' "the pick after the dialog did not end"
+    click_main $copy_web_x $copy_web_y
+    expect_clipboard "#FF8000"
+    [ "$(sqlite3 "$dir/store.lzd" 'SELECT COUNT(*) FROM Colors')" = 0 ] || fail "the library changed"
+}
+
 # check_pointer_left_out: the pointer is not in the picture. It rests on the orange
 # window; a pick from outside, the pointer moved two pixels on (where the arrow would
 # lie, were it in the picture), and Enter gives the orange.

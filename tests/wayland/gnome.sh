@@ -19,6 +19,7 @@ touch "$dir/start-mark"
 check_picks
 check_picks_from_outside
 check_pointer_left_out
+check_dialog_and_pick
 # Nothing of the portal's screenshots left in the user's folders, and the question
 # would have been attached to our window.
 check_no_screenshots_left shell-shot.png

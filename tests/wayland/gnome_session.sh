@@ -180,6 +180,8 @@ failure_shot() {
 # measuring_windows: how many of the program's windows cover the screen.
 measuring_windows() { shell_eval "global.tintoraTest.fullscreen($app_pid)"; }
 frozen_views() { windows_titled "$app_pid" 取色; }
+# focused_window: "<pid> <title>" of the window with the keyboard.
+focused_window() { shell_eval 'global.tintoraTest.focused()'; }
 # wait_frozen: until a frozen view is shown, and has the keyboard where the shell gives
 # it (GNOME 48 does not always focus a window of a program started without a launcher).
 wait_frozen() {

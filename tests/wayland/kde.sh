@@ -31,6 +31,7 @@ check_picks
 check_picks_from_outside
 grep -aq '取色：#0080FF' "$dir/notifications" || fail "no notification of the pick from outside"
 check_pointer_left_out
+check_dialog_and_pick
 # KDE's portal put each of those screenshots into ~/Pictures: none of them is left.
 check_no_screenshots_left
 check_measuring

@@ -131,6 +131,8 @@ failure_shot() {
 # measuring_windows: how many of the program's windows cover the screen.
 measuring_windows() { kwin_eval "tintoraTest.fullscreen($app_pid)"; }
 frozen_views() { windows_titled "$app_pid" 取色; }
+# focused_window: "<pid> <title>" of the window with the keyboard.
+focused_window() { kwin_eval 'tintoraTest.focused()'; }
 # wait_frozen: until a frozen view is shown and has the keyboard.
 wait_frozen() {
     wait_for '[ "$(frozen_views)" -ge 1 ]' "the frozen view did not appear"
