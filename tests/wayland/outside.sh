@@ -46,7 +46,8 @@ wtype -k Return
 wait_for '[ "$(frozen_views)" -eq 0 ]' "Enter did not pick"
 click_main $copy_web_x $copy_web_y
 expect_clipboard "$under_pointer"
-grep -aEq 'zwlr_screencopy_manager_v1@[0-9]+\.capture_output\(new id zwlr_screencopy_frame_v1@[0-9]+, 0, wl_output@' \
+# (libwayland writes objects as name@id, from 1.23 on as name#id.)
+grep -aEq 'zwlr_screencopy_manager_v1[@#][0-9]+\.capture_output\(new id zwlr_screencopy_frame_v1[@#][0-9]+, 0, wl_output[@#]' \
     "$dir/app.log" || fail "the picture was not sway's capture without the pointer"
 
 # The main window over the orange half is out of the picture of a pick from outside.
