@@ -32,12 +32,11 @@ check_title_drag
 # comes forward with the launcher's token, and the second copy ends.
 shell_eval "global.tintoraTest.minimize($app_pid, 'Tintora')" >/dev/null
 wait_for '[ -z "$(window_rect $app_pid Tintora)" ]' "the main window was not minimised"
-copies() { pgrep -c -f "^./tintora$" || true; }
 shell_eval "global.tintoraTest.launch('sh -c \"cd $dir && HOME=$dir exec ./tintora\"')" >/dev/null ||
     fail "the shell could not start a second copy"
 wait_for '[ "$(shell_eval "global.tintoraTest.focused()")" = "$app_pid Tintora(朱砚) V1.1.2" ]' \
     "a second start did not bring the main window forward (focused: $(shell_eval 'global.tintoraTest.focused()'))"
-wait_for '[ "$(copies)" -eq 1 ]' "the second copy did not end"
+wait_for '[ "$(running_copies)" -eq 1 ]' "the second copy did not end"
 
 # No permission stored and GNOME's question left unanswered: after the portal gives up,
 # the box says the desktop did not allow the screenshot or did not answer, and the main

@@ -226,6 +226,17 @@ launch_app() {
     pids+=("$app_pid")
 }
 
+# running_copies: how many processes run this session's copy of the program (its own
+# folder's, never a copy of the user's or another test's).
+running_copies() {
+    local program n=0 p
+    program=$(readlink -f "$dir/tintora")
+    for p in /proc/[0-9]*; do
+        [ "$(readlink "$p/exe" 2>/dev/null)" = "$program" ] && n=$((n + 1))
+    done
+    echo "$n"
+}
+
 # start_app: a copy of the program in the fresh folder, started there; its main window
 # floated to the output's right bottom corner, out of the way of the targets.
 start_app() {
