@@ -7,6 +7,7 @@
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "core/TintoraApplication.h"
+#include "core/Version.h"
 #include "controls/FramedMessageBox.h"
 #include "controls/ModalKeeper.h"
 #include "core/MessageBox.h"

@@ -1,6 +1,7 @@
 #include "main/mainRGB.h"
 
 #include "core/MakerInfo.h"
+#include "core/Version.h"
 #include "core/TintoraApplication.h"
 #include "controls/ControlFactory.h"
 #include "controls/PaintBox.h"
@@ -244,7 +245,7 @@ void TfrmMain::FormCreate()
 
 void TfrmMain::InitMainWindow()
 {
-    AppVersion = QStringLiteral("1.1.2");
+    AppVersion = QStringLiteral(TINTORA_VERSION);
     setWindowTitle(QStringLiteral("Tintora(朱砚) V%1").arg(AppVersion));
     AppPath = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
     if (!AppPath.endsWith(QLatin1Char('/')))

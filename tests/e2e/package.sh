@@ -44,6 +44,17 @@ dpkg-deb -f "$deb" Depends | grep -q 'qt6-wayland' || fail "the package does not
 release=$(. /etc/os-release && echo "$VERSION_ID")
 version=$(dpkg-deb -f "$deb" Version)
 [[ "$version" == *"~deb$release" ]] || fail "the version $version does not name Debian $release, which it was built for"
+# One version everywhere: the program's, the package's, the newest release in the
+# metadata, the changelog's and the manual's.
+program=$("$dir/root/usr/lib/tintora/tintora" --version) || fail "the packaged program does not say its version"
+program=${program#tintora }
+[ "${version%~*}" = "$program" ] || fail "the package is $version, the program $program"
+newest=$(grep -o '<release version="[^"]*"' "$dir/root/usr/share/metainfo/$id.metainfo.xml" | head -n 1 | cut -d'"' -f2)
+[ "$newest" = "$program" ] || fail "the metadata's newest release is $newest, the program $program"
+[ "$(zcat "$dir/root/usr/share/doc/tintora/changelog.gz" | head -n 1 | grep -o '([^)]*)')" = "($program)" ] ||
+    fail "the changelog's newest entry is not $program"
+zcat "$dir/root/usr/share/man/man1/tintora.1.gz" | head -n 1 | grep -qF "\"Tintora $program\"" ||
+    fail "the manual is not of $program"
 
 if [ "$(id -u)" -ne 0 ] || ! id nobody >/dev/null 2>&1; then
     echo "note: installing the package needs root; only its checks ran"
