@@ -767,42 +767,40 @@ private slots:
         QCOMPARE(stored.value(0).toByteArray(), (QString(49, QLatin1Char('k')) + emoji).toUtf8());
     }
 
-    // The numeric cells refuse, with the editors' beep, what is not a number in their
-    // range; the typed text stays as it was before the refused key.
+    // The numeric cells take 0..255, what the store keeps, and refuse with the editors'
+    // beep anything else (a number past it, a letter, a minus); the typed text stays as
+    // it was before the refused key.
     void numberCellsRefuse()
     {
         Start(true, { "one|10|10|10|" });
         QVERIFY(Browse([&](TfrmViewColor* view) {
-            FocusCell(view, 0, TColorsModel::RVal);
-            Key(Qt::Key_F2);
-            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            QVERIFY(editor);
-            QSignalSpy refused(editor, &QLineEdit::inputRejected);
-            editor->selectAll();
-            Keys(QStringLiteral("70000"));
-            QCOMPARE(editor->text(), QStringLiteral("7000"));
-            Keys(QStringLiteral("a"));
-            QCOMPARE(editor->text(), QStringLiteral("7000"));
-            QCOMPARE(refused.size(), 2);
-            Key(Qt::Key_Escape);
-
-            // Blue takes negative numbers, but a lone "-" is no value to write.
-            FocusCell(view, 0, TColorsModel::BVal);
-            Key(Qt::Key_F2);
-            editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            editor->selectAll();
-            Keys(QStringLiteral("-"));
-            Key(Qt::Key_Tab);
-            QVERIFY(view->dbgColors->CellEditing());
-            QCOMPARE(editor->text(), QStringLiteral("-"));
-            Keys(QStringLiteral("3"));
-            Key(Qt::Key_Tab);
-            QCOMPARE(Cell(view, 0, TColorsModel::BVal).data().toInt(), -3);
+            for (const auto column : { TColorsModel::RVal, TColorsModel::GVal, TColorsModel::BVal }) {
+                FocusCell(view, 0, column);
+                Key(Qt::Key_F2);
+                auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                QVERIFY(editor);
+                QSignalSpy refused(editor, &QLineEdit::inputRejected);
+                editor->selectAll();
+                Keys(QStringLiteral("300"));
+                QCOMPARE(editor->text(), QStringLiteral("30"));
+                Keys(QStringLiteral("a"));
+                QCOMPARE(editor->text(), QStringLiteral("30"));
+                editor->selectAll();
+                Keys(QStringLiteral("-"));
+                QCOMPARE(editor->text(), QStringLiteral("30"));
+                QCOMPARE(refused.size(), 3);
+                editor->selectAll();
+                Keys(QStringLiteral("255"));
+                QCOMPARE(refused.size(), 3);
+                Key(Qt::Key_Tab);
+                QCOMPARE(Cell(view, 0, column).data().toInt(), 255);
+            }
             QTRY_VERIFY(view->NavigatorButton(TfrmViewColor::nbPost)->isEnabled());
             view->NavigatorButton(TfrmViewColor::nbPost)->click();
             view->bsSkinButton2->click();
         }));
-        QCOMPARE(folder->Rows(), QStringList({ "one|10|10|-3|" }));
+        QCOMPARE(folder->Rows(), QStringList({ "one|255|255|255|" }));
+        QCOMPARE(errors, QStringList());
     }
 
     // A cell opened and left with Enter but not changed is not written: another

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QValidator>
 
-#include <climits>
 
 namespace {
 
@@ -84,10 +83,8 @@ QWidget* TColorCellDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         editor->setValidator(new TCharacterLimitValidator(TfrmSaveInfo::NameLength, editor));
     else if (column == FModel->FieldColumn(TColorsModel::Comment))
         editor->setValidator(new TCharacterLimitValidator(TfrmSaveInfo::CommentLength, editor));
-    else if (column == FModel->FieldColumn(TColorsModel::BVal))
-        editor->setValidator(new TCellNumberValidator(INT_MIN, INT_MAX, editor));
-    else // red and green: an unsigned 16-bit field
-        editor->setValidator(new TCellNumberValidator(0, 65535, editor));
+    else // red, green and blue: what the store keeps
+        editor->setValidator(new TCellNumberValidator(0, 255, editor));
     // What the field refuses (a letter, a number past its range, a name too long)
     // is not taken, and the user hears it, as in the other editors.
     connect(editor, &QLineEdit::inputRejected, editor, [] { QApplication::beep(); });
