@@ -2,6 +2,7 @@
 #include "StoreFolder.h"
 #include "core/MessageBox.h"
 #include "core/TintoraApplication.h"
+#include "color/Contrast.h"
 #include "library/dm.h"
 #include "library/SaveInfo.h"
 #include "library/ViewColor.h"
@@ -183,7 +184,8 @@ private slots:
             QCOMPARE(dialog->focusWidget(), dialog->edtName);
             QCOMPARE(dialog->edtName->selectedText(), QStringLiteral(" 080FF"));
             QCOMPARE(dialog->lblColor->palette().color(QPalette::Window), QColor(0, 128, 255));
-            QCOMPARE(dialog->lblColor->palette().color(QPalette::WindowText), QColor(255, 127, 0));
+            // Black: the complement, #FF7F00, reads 1.5:1 on it.
+            QCOMPARE(dialog->lblColor->palette().color(QPalette::WindowText), QColor(0, 0, 0));
             QTest::keyClicks(dialog->edtName, QStringLiteral("Tom's sky"));
             dialog->memComment->setPlainText(QStringLiteral("it's\nblue"));
             QTest::keyClick(dialog->edtName, Qt::Key_Return); // the default button
@@ -320,6 +322,27 @@ private slots:
             QCOMPARE(pixel(0, TColorsModel::ID), QColor(255, 0, 0));
             QCOMPARE(pixel(0, TColorsModel::Name), QColor(0, 255, 255));
             QCOMPARE(pixel(1, TColorsModel::Name), QColor(0, 128, 255));
+            view->bsSkinButton2->click();
+        }));
+    }
+
+    // Rows of mid-greys, whose complement is nearly themselves, still show their text:
+    // in black or white where the complement would not read; the current cell too.
+    void midToneRowsRead()
+    {
+        Start(true, { "grey|128|128|128|", "grey|127|127|127|", "grey|118|118|118|" });
+        QVERIFY(Browse([](TfrmViewColor* view) {
+            view->dbgColors->setCurrentIndex(Cell(view, 2, TColorsModel::Name));
+            const QImage shot = view->dbgColors->viewport()->grab().toImage();
+            for (int row = 0; row < 3; ++row) {
+                const QRect cell = view->dbgColors->visualRect(Cell(view, row, TColorsModel::Name));
+                const TRGBColor fill = RGBOfQRgb(shot.pixel(cell.left() + 1, cell.top() + 2));
+                double best = 1;
+                for (int y = cell.top(); y <= cell.bottom(); ++y)
+                    for (int x = cell.left(); x <= cell.right(); ++x)
+                        best = std::max(best, ContrastRatio(fill, RGBOfQRgb(shot.pixel(x, y))));
+                QVERIFY2(best >= ReadableRatio, qPrintable(QStringLiteral("row %1: text at %2:1 at most").arg(row).arg(best)));
+            }
             view->bsSkinButton2->click();
         }));
     }

@@ -1,3 +1,4 @@
+#include "color/Contrast.h"
 #include "core/MessageBox.h"
 #include "core/TintoraApplication.h"
 #include "controls/bsSkinDrawGrid.h"
@@ -51,7 +52,15 @@ class tst_mainRGB : public QObject, MainWindowFixture {
         QCOMPARE(CurrentColor, c);
         QCOMPARE(w->edtHC->text(), web);
         QCOMPARE(w->lblColor->palette().color(QPalette::Window), QColor(c.R, c.G, c.B));
-        QCOMPARE(w->lblColor->palette().color(QPalette::WindowText), QColor(255 - c.R, 255 - c.G, 255 - c.B));
+        // Its text in the complement where that reads, else in black or white.
+        const QColor text = w->lblColor->palette().color(QPalette::WindowText);
+        const TRGBColor complement { std::uint8_t(255 - c.R), std::uint8_t(255 - c.G), std::uint8_t(255 - c.B) };
+        if (ContrastRatio(c, complement) >= ReadableRatio) {
+            QCOMPARE(text, QColor(complement.R, complement.G, complement.B));
+        } else {
+            QVERIFY2(text == QColor(Qt::black) || text == QColor(Qt::white), qPrintable(text.name()));
+            QVERIFY(ContrastRatio(c, RGBOfQRgb(text.rgb())) >= ReadableRatio);
+        }
     }
 
 private slots:
@@ -390,6 +399,45 @@ private slots:
         QCOMPARE(w->Eyedropper()->SampleSize(), 5);
     }
 
+    // On mid-greys, whose complement is nearly themselves, the swatch's text, the
+    // magnifier's crosshair and outline and the history's "+" still read (black or white
+    // there); elsewhere they stay the complement.
+    void marksReadOnMidTones_data()
+    {
+        QTest::addColumn<QRgb>("colour");
+        QTest::addColumn<bool>("complement");
+        QTest::newRow("#808080") << qRgb(128, 128, 128) << false;
+        QTest::newRow("#7F7F7F") << qRgb(127, 127, 127) << false;
+        QTest::newRow("orange") << qRgb(255, 128, 0) << false;
+        QTest::newRow("blue keeps its yellow") << qRgb(0, 0, 255) << true;
+    }
+
+    void marksReadOnMidTones()
+    {
+        QFETCH(QRgb, colour);
+        QFETCH(bool, complement);
+        for (int x = 0; x < 400; ++x)
+            for (int y = 0; y < 300; ++y)
+                desktop.Screen.setPixel(x, y, colour);
+        Pick(colour);
+        const TRGBColor fill = RGBOfQRgb(colour);
+        const QPalette swatch = w->lblColor->palette();
+        const TRGBColor text = RGBOfQRgb(swatch.color(QPalette::WindowText).rgb());
+        QVERIFY2(ContrastRatio(fill, text) >= ReadableRatio, qPrintable(swatch.color(QPalette::WindowText).name()));
+        QCOMPARE(text == ComplementOf(fill), complement);
+        // The magnifier's outline, a pixel left of the sample's square.
+        const TRGBColor outline = RGBOfQRgb(w->ZoomBitmap().pixel(64 - 4 - 1, 48));
+        QVERIFY(ContrastRatio(fill, outline) >= ReadableRatio);
+        // The history's current cell, as drawn: its "+" stands out from the fill.
+        const QImage grid = w->sdgHistory->grab().toImage();
+        const QRect cell = w->sdgHistory->CellRect(w->sdgHistory->Col(), w->sdgHistory->Row());
+        double best = 1;
+        for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+            for (int x = cell.left() + 1; x < cell.right(); ++x)
+                best = std::max(best, ContrastRatio(fill, RGBOfQRgb(grid.pixel(x, y))));
+        QVERIFY2(best >= ReadableRatio, qPrintable(QString::number(best)));
+    }
+
     // 复制为 lists every form of the current colour; choosing one copies that text. The
     // text fields' own menus carry it too.
     void copyAs()
@@ -456,7 +504,8 @@ private slots:
 
         const QImage& zoom = w->ZoomBitmap();
         QCOMPARE(zoom.pixel(67, 51), qRgb(255, 128, 0)); // the pointer's block, below the bars
-        QCOMPARE(zoom.pixel(64, 40), qRgb(0, 127, 255)); // crosshair in the complement
+        // The crosshair: black, since orange's complement (#007FFF, 1.5:1) would not read.
+        QCOMPARE(zoom.pixel(64, 40), qRgb(0, 0, 0));
         QCOMPARE(zoom.pixel(0, 0), qRgb(10, 20, 30));
 
         Mouse(QEvent::MouseButtonRelease);

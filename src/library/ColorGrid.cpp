@@ -1,4 +1,5 @@
 #include "library/ColorGrid.h"
+#include "color/Contrast.h"
 
 #include "library/ColorsModel.h"
 #include "library/SaveInfo.h"
@@ -57,11 +58,13 @@ TColorCellDelegate::TColorCellDelegate(QTableView* grid, TColorsModel* model)
 
 void TColorCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    // The row's colour with its complement on it, the other way round for the current
+    // cell; where the two are too alike to read (mid-greys), black or white instead.
     const TRGBColor row = FModel->RowColor(index.row());
     const TRGBColor complement = ComplementOf(row);
     const bool selected = index == FGrid->currentIndex();
     const TRGBColor brush = selected ? complement : row;
-    const TRGBColor text = selected ? row : complement;
+    const TRGBColor text = ReadableOn(brush, selected ? row : complement);
     painter->fillRect(option.rect, ToQColor(brush));
     painter->setPen(ToQColor(text));
     painter->setFont(option.font);

@@ -1,4 +1,5 @@
 #include "main/mainRGB.h"
+#include "color/Contrast.h"
 
 #include "core/MakerInfo.h"
 #include "core/Version.h"
@@ -305,7 +306,7 @@ void TfrmMain::ShowColorForms()
 {
     QPalette palette = lblColor->palette();
     const QColor background = ToQColor(CurrentColor);
-    const QColor text = ToQColor(ComplementOf(CurrentColor));
+    const QColor text = ToQColor(ReadableComplementOf(CurrentColor));
     if (palette.color(QPalette::Window) != background || palette.color(QPalette::WindowText) != text) {
         palette.setColor(QPalette::Window, background);
         palette.setColor(QPalette::WindowText, text);

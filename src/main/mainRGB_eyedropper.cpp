@@ -3,6 +3,7 @@
 // position and the magnified block; the outcome stores the pick, or puts back what
 // was shown before.
 #include "main/mainRGB.h"
+#include "color/Contrast.h"
 
 #include "controls/ModalKeeper.h"
 #include "controls/PaintBox.h"
@@ -251,7 +252,7 @@ void TfrmMain::ShowSample(const TScreenSample& sample, TColor colour)
     TakeColor();
     UpdateViews();
 
-    const QRgb bar = ToQRgb(ComplementOf(CurrentColor));
+    const QRgb bar = ToQRgb(ReadableComplementOf(CurrentColor));
     const int zoom = FEyedropper->Zoom();
     ComposeZoom(FZoomBmp, sample.Block, FZoomCenter + CrosshairAt(zoom) - CrosshairAt(StartZoom), bar);
     OutlineSample(FZoomBmp, zoom, FEyedropper->SampleSize(), bar);

@@ -1,5 +1,6 @@
 // The main window's history: the 16-slot ring, its grid and its file.
 #include "main/mainRGB.h"
+#include "color/Contrast.h"
 
 #include "core/DataPaths.h"
 #include "core/MessageBox.h"
@@ -51,7 +52,7 @@ void TfrmMain::sdgHistoryDrawCell(QPainter& painter, int col, int row, const QRe
     const TRGBColor slot = FHistory[std::size_t(row * sdgHistory->ColCount + col)];
     painter.fillRect(rect, ToQColor(slot));
     if (selected) {
-        const TRGBColor mark = ComplementOf(slot);
+        const TRGBColor mark = ReadableComplementOf(slot);
         painter.setPen(ToQColor(mark));
         painter.drawText(QRect(rect.left() + 5, rect.top() - 2, rect.width(), rect.height() + 2), Qt::AlignLeft | Qt::AlignTop,
             QStringLiteral("+"));

@@ -1,6 +1,7 @@
 // The main window's side of the colour library: saving the current colour and loading
 // one from the browser.
 #include "core/Errors.h"
+#include "color/Contrast.h"
 #include "core/MessageBox.h"
 #include "library/dm.h"
 #include "controls/ControlFactory.h"
@@ -37,7 +38,7 @@ void TfrmMain::bsSkinButton3Click()
     frmSaveInfo->edtName->setText(ColorStore::DefaultName(CurrentColor));
     QPalette sample = frmSaveInfo->lblColor->palette();
     sample.setColor(QPalette::Window, ToQColor(CurrentColor));
-    sample.setColor(QPalette::WindowText, ToQColor(ComplementOf(CurrentColor)));
+    sample.setColor(QPalette::WindowText, ToQColor(ReadableComplementOf(CurrentColor)));
     frmSaveInfo->lblColor->setPalette(sample);
 
     if (frmSaveInfo->ShowModal() == mrOk)

@@ -1,4 +1,5 @@
 #include "pick/Eyedropper.h"
+#include "color/Contrast.h"
 
 #include "color/ColorForms.h"
 #include "pick/FrozenPicker.h"
@@ -206,7 +207,7 @@ void TEyedropper::LiveMove()
         return;
     }
     const TColor colour = ColorOf(sample);
-    const QRgb bar = ToQRgb(ComplementOf(FromTColor(colour)));
+    const QRgb bar = ToQRgb(ReadableComplementOf(FromTColor(colour)));
     ComposeZoom(FLens->Picture(), sample.Block, CrosshairAt(FZoom), bar);
     OutlineSample(FLens->Picture(), FZoom, FSampleSize, bar);
     FLens->SetText(colour == InvalidColor ? QString() : WebForm(FromTColor(colour)));

@@ -1,4 +1,5 @@
 #include "pick/FrozenPicker.h"
+#include "color/Contrast.h"
 
 #include "color/Color.h"
 #include "controls/ExactPointer.h"
@@ -247,7 +248,7 @@ void TFrozenPicker::MoveTo(QPoint pixel)
     const TScreenSample sample = FScreen.SampleAt(pixel, FLensBlock, OffPictureGrey);
     const TColor colour = sample.PointerOnScreen ? SampleColor(sample.Block, sample.Read, FSampleSize) : InvalidColor;
     const TRGBColor rgb = FromTColor(colour);
-    const QRgb bar = ToQRgb(ComplementOf(rgb));
+    const QRgb bar = ToQRgb(ReadableComplementOf(rgb));
     const int zoom = LensZoomSize.width() / FLensBlock.width();
     ComposeZoom(FLens, sample.Block, CrosshairAt(zoom), bar);
     OutlineSample(FLens, zoom, FSampleSize, bar);
