@@ -93,10 +93,10 @@ private slots:
                 "oklch(0.9680 0.2110 109.77)", "vec3(1.000, 1.000, 0.000)", "yellow" });
         row("orange", 255, 128, 0,
             { "#ff8000", "rgb(255 128 0)", "hsl(30.1 100% 50%)", "hwb(30.1 0% 0%)", "oklab(0.7319 0.1119 0.1484)",
-                "oklch(0.7319 0.1858 52.98)", "vec3(1.000, 0.502, 0.000)", "≈ darkorange" });
+                "oklch(0.7319 0.1858 52.98)", "vec3(1.000, 0.502, 0.000)", "darkorange" });
         row("dark blue", 18, 52, 86,
             { "#123456", "rgb(18 52 86)", "hsl(210 65.4% 20.4%)", "hwb(210 7.1% 66.3%)", "oklab(0.3192 -0.0234 -0.0686)",
-                "oklch(0.3192 0.0725 251.17)", "vec3(0.071, 0.204, 0.337)", "≈ midnightblue" });
+                "oklch(0.3192 0.0725 251.17)", "vec3(0.071, 0.204, 0.337)", "midnightblue" });
     }
 
     void tableOfForms()
@@ -133,8 +133,9 @@ private slots:
         QCOMPARE(NamedColors().size(), std::size_t(148));
         QCOMPARE(NameForm({ 0x66, 0x33, 0x99 }), QStringLiteral("rebeccapurple"));
         QCOMPARE(NameForm({ 0x2F, 0x4F, 0x4F }), QStringLiteral("darkslategray")); // not darkslategrey
-        QCOMPARE(NameForm({ 0xFF, 0x8C, 0x01 }), QStringLiteral("≈ darkorange"));
-        QCOMPARE(NameForm({ 1, 1, 1 }), QStringLiteral("≈ black"));
+        // The nearest, as the name alone (what CSS takes).
+        QCOMPARE(NameForm({ 0xFF, 0x8C, 0x01 }), QStringLiteral("darkorange"));
+        QCOMPARE(NameForm({ 1, 1, 1 }), QStringLiteral("black"));
         // Every name is itself, or the first of its equals.
         for (const TNamedColor& named : NamedColors()) {
             const TRGBColor c { std::uint8_t(named.RGB >> 16), std::uint8_t(named.RGB >> 8), std::uint8_t(named.RGB) };

@@ -37,7 +37,9 @@ private slots:
         QTest::newRow("a stray word") << QStringList { "pick" } << A::Error << "pick";
         QTest::newRow("convert") << QStringList { "--format", "oklch", "#FF8000" } << A::Convert << "oklch";
         QTest::newRow("convert, colour first") << QStringList { "RGB(1,2,3)", "--format=hex" } << A::Convert << "hex";
-        QTest::newRow("convert a bad colour") << QStringList { "--format", "web", "#FF80" } << A::Error << "#FF80";
+        QTest::newRow("convert a bad colour") << QStringList { "--format", "web", "#FF80F" } << A::Error << "不是颜色";
+        QTest::newRow("a minus number is a colour, not an option") << QStringList { "--format", "web", "-1,0,0" } << A::Error
+                                                                << "不是颜色";
         QTest::newRow("convert to an unknown form") << QStringList { "--format", "hsv", "1,2,3" } << A::Error << "hsv";
         QTest::newRow("a colour without a form") << QStringList { "1,2,3" } << A::Error << "1,2,3";
         QTest::newRow("a colour while picking") << QStringList { "--pick", "--print", "--format", "web", "1,2,3" } << A::Error
@@ -100,7 +102,8 @@ private slots:
         QVERIFY(!FindTextForm(u"none"));
     }
 
-    // The colours a conversion takes.
+    // The colours a conversion takes: every form the colour reader knows (its own tests
+    // go through them), and what it says was left out.
     void colours_data()
     {
         QTest::addColumn<QString>("text");
@@ -108,33 +111,37 @@ private slots:
         QTest::addColumn<int>("r");
         QTest::addColumn<int>("g");
         QTest::addColumn<int>("b");
-        QTest::newRow("web") << "#FF8000" << true << 255 << 128 << 0;
-        QTest::newRow("web, lower case") << "#ff8000" << true << 255 << 128 << 0;
-        QTest::newRow("RGB()") << "RGB(1,2,3)" << true << 1 << 2 << 3;
-        QTest::newRow("rgb() with blanks") << " rgb( 10, 20 ,30 ) " << true << 10 << 20 << 30;
-        QTest::newRow("r,g,b") << "255,0,128" << true << 255 << 0 << 128;
-        QTest::newRow("short hex") << "#F80" << false << 0 << 0 << 0;
-        QTest::newRow("not hex") << "#GG8000" << false << 0 << 0 << 0;
-        QTest::newRow("signed hex") << "#+F8000" << false << 0 << 0 << 0;
-        QTest::newRow("past 255") << "256,0,0" << false << 0 << 0 << 0;
-        QTest::newRow("negative") << "-1,0,0" << false << 0 << 0 << 0;
-        QTest::newRow("two channels") << "1,2" << false << 0 << 0 << 0;
-        QTest::newRow("a fraction") << "1.5,2,3" << false << 0 << 0 << 0;
-        QTest::newRow("CSS's space form") << "rgb(1 2 3)" << false << 0 << 0 << 0;
-        QTest::newRow("empty") << "" << false << 0 << 0 << 0;
+        QTest::addColumn<bool>("alphaIgnored");
+        QTest::addColumn<bool>("clipped");
+        QTest::newRow("web") << "#FF8000" << true << 255 << 128 << 0 << false << false;
+        QTest::newRow("RGB()") << "RGB(1,2,3)" << true << 1 << 2 << 3 << false << false;
+        QTest::newRow("r,g,b") << "255,0,128" << true << 255 << 0 << 128 << false << false;
+        QTest::newRow("CSS's space form") << "rgb(1 2 3)" << true << 1 << 2 << 3 << false << false;
+        QTest::newRow("hsl()") << "hsl(30 100% 50%)" << true << 255 << 128 << 0 << false << false;
+        QTest::newRow("with an opacity") << "#FF800080" << true << 255 << 128 << 0 << true << false;
+        QTest::newRow("out of gamut") << "oklch(0.9 0.4 150)" << true << 0 << 255 << 0 << false << true;
+        QTest::newRow("a name") << "rebeccapurple" << true << 102 << 51 << 153 << false << false;
+        QTest::newRow("past 255") << "256,0,0" << false << 0 << 0 << 0 << false << false;
+        QTest::newRow("a fraction") << "1.5,2,3" << false << 0 << 0 << 0 << false << false;
     }
 
     void colours()
     {
         QFETCH(QString, text);
         QFETCH(bool, good);
-        const std::optional<TRGBColor> colour = ParseColor(text);
-        QCOMPARE(colour.has_value(), good);
+        const TCommandLine line = ParseCommandLine({ QStringLiteral("--format"), QStringLiteral("web"), text });
+        QCOMPARE(line.Action, good ? TCommandLine::TAction::Convert : TCommandLine::TAction::Error);
         if (good) {
             QFETCH(int, r);
             QFETCH(int, g);
             QFETCH(int, b);
-            QCOMPARE(*colour, (TRGBColor { std::uint8_t(r), std::uint8_t(g), std::uint8_t(b) }));
+            QFETCH(bool, alphaIgnored);
+            QFETCH(bool, clipped);
+            QCOMPARE(line.Colour, (TRGBColor { std::uint8_t(r), std::uint8_t(g), std::uint8_t(b) }));
+            QCOMPARE(line.AlphaIgnored, alphaIgnored);
+            QCOMPARE(line.Clipped, clipped);
+        } else {
+            QVERIFY2(line.Error.contains(QStringLiteral("不是颜色")), qPrintable(line.Error));
         }
     }
 

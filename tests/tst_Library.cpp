@@ -369,6 +369,10 @@ private slots:
         // Channels past a byte count by their low byte, as the grid shows them.
         QTest::newRow("#FFFF00") << "#ffff00" << QStringList({ "yellow", "orange", "red", "dark blue", "black" });
         QTest::newRow("a name, not a colour") << "#red" << QStringList();
+        QTest::newRow("r,g,b") << "255,128,0" << QStringList({ "orange", "red", "yellow", "dark blue", "black" });
+        QTest::newRow("hsl()") << "hsl(240 100% 15%)" << QStringList({ "dark blue", "black", "red", "orange", "yellow" });
+        // A colour's name is a name to look for, as any word: no row's name ends so.
+        QTest::newRow("a colour's name") << "navy" << QStringList();
     }
 
     void searchByValue()

@@ -451,12 +451,18 @@ private slots:
         QCOMPARE(texts.size(), 11);
         QCOMPARE(texts.first(), QStringLiteral("#FF8000"));
         QVERIFY(texts.contains(QStringLiteral("oklch(0.7319 0.1858 52.98)")));
-        QVERIFY(texts.contains(QStringLiteral("≈ darkorange")));
+        QVERIFY(texts.contains(QStringLiteral("≈ darkorange"))); // the nearest name, marked
         for (QAction* item : w->mnuCopyAs->actions()) {
             if (item->data().toString() == QLatin1String("css-hsl"))
                 item->trigger();
         }
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("hsl(30.1 100% 50%)"));
+        // The name copied alone, as CSS takes it.
+        for (QAction* item : w->mnuCopyAs->actions()) {
+            if (item->data().toString() == QLatin1String("name"))
+                item->trigger();
+        }
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("darkorange"));
         // The colour changed: the menu follows the next time it opens.
         CurrentColor = Rgb(0, 0, 0);
         w->UpdateViews();

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "color/ColorForms.h"
+#include "color/ColorParse.h"
 
 namespace {
 
@@ -78,7 +79,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
             format = OptionValue(arguments, i);
             if (format.isEmpty())
                 return Refused(QStringLiteral("--format 缺少格式名 (--format needs a name): %1").arg(FormNames()));
-        } else if (argument.startsWith(QLatin1Char('-'))) {
+        } else if (argument.startsWith(QLatin1Char('-')) && !(argument.size() > 1 && (argument[1].isDigit() || argument[1] == QLatin1Char('.')))) {
+            // (A number with a minus is a word: a colour that is not one, "-1,0,0".)
             return Refused(QStringLiteral("不认识的参数 (unknown argument): %1").arg(argument));
         } else {
             words << argument;
@@ -107,12 +109,17 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
             return Refused(QStringLiteral("不认识的参数 (unknown argument): %1").arg(words.join(QLatin1Char(' '))));
         if (!FindTextForm(format))
             return Refused(QStringLiteral("不认识的格式 (unknown format): %1；可用 (known): %2").arg(format, FormNames()));
-        const std::optional<TRGBColor> colour = ParseColor(words.first());
+        const std::optional<TReadColor> colour = ReadColor(words.first());
         if (!colour)
-            return Refused(QStringLiteral("不是颜色 (not a colour): %1；可写作 (write it as) #RRGGBB、RGB(r,g,b) 或 r,g,b").arg(words.first()));
+            return Refused(QStringLiteral("不是颜色 (not a colour): %1；可写作 (write it as) #RRGGBB、RGB(r,g,b)、r,g,b、"
+                                          "$00BBGGRR、CSS 的 rgb()、hsl()、hwb()、lab()、lch()、oklab()、oklch()、"
+                                          "color(srgb …) 或颜色名 (or a CSS colour name)")
+                    .arg(words.first()));
         line.Action = TCommandLine::TAction::Convert;
         line.Format = format;
-        line.Colour = *colour;
+        line.Colour = colour->Color;
+        line.AlphaIgnored = colour->AlphaIgnored;
+        line.Clipped = colour->Clipped;
         return line;
     }
     if (print && !pick)

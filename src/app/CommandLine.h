@@ -21,6 +21,8 @@ struct TCommandLine {
     TAction Action = TAction::Run;
     QString Format = QStringLiteral("web"); // the text form PrintPick and Convert print
     TRGBColor Colour; // for Convert
+    bool AlphaIgnored = false; // the colour given had an opacity, which is left out
+    bool Clipped = false; // the colour given lies outside sRGB and was brought to its edge
     QString File; // for Export and Import
     QString Error;
 };

@@ -2,6 +2,8 @@
 #include "app/OneShotPick.h"
 #include "app/PaletteCommand.h"
 #include "color/ColorForms.h"
+#include "color/ColorParse.h"
+#include "color/NamedColors.h"
 #include "core/DataPaths.h"
 #include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
@@ -61,9 +63,16 @@ int main(int argc, char** argv)
     case TCommandLine::TAction::Help:
         std::fputs(HelpText().toUtf8().constData(), stdout);
         return 0;
-    case TCommandLine::TAction::Convert:
+    case TCommandLine::TAction::Convert: {
         std::fputs((FindTextForm(command.Format)->Make(command.Colour) + QLatin1Char('\n')).toUtf8().constData(), stdout);
+        // What was left out of the colour given, said beside the answer.
+        QString note = ReadColorNote({ command.Colour, command.AlphaIgnored, command.Clipped });
+        if (command.Format == QLatin1String("name") && !NearestName(command.Colour).Exact)
+            note += (note.isEmpty() ? QString() : QStringLiteral("；")) + QStringLiteral("没有这个颜色的名字，这是最接近的");
+        if (!note.isEmpty())
+            std::fputs((QStringLiteral("tintora: ") + note + QLatin1Char('\n')).toUtf8().constData(), stderr);
         return 0;
+    }
     case TCommandLine::TAction::Export:
     case TCommandLine::TAction::Import: {
         // The library and a file: no display, no window, no word to a running copy.

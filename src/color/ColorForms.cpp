@@ -149,8 +149,8 @@ QString Vec3Form(TRGBColor c)
 
 QString NameForm(TRGBColor c)
 {
-    const TNearestName name = NearestName(c);
-    return (name.Exact ? QString() : QStringLiteral("≈ ")) + QLatin1String(name.Name);
+    // The name alone, also for the nearest: what CSS takes. Menus mark the nearest "≈".
+    return QLatin1String(NearestName(c).Name);
 }
 
 std::span<const TTextForm> TextForms()
@@ -178,35 +178,6 @@ const TTextForm* FindTextForm(QStringView name)
             return &form;
     }
     return nullptr;
-}
-
-std::optional<TRGBColor> ParseColor(QStringView text)
-{
-    const QString t = text.trimmed().toString();
-    if (t.size() == 7 && t.startsWith(QLatin1Char('#'))) {
-        bool ok = false;
-        const uint value = t.mid(1).toUInt(&ok, 16);
-        if (!ok || t.mid(1).contains(QLatin1Char('+')) || t.mid(1).contains(QLatin1Char('-')))
-            return std::nullopt;
-        return TRGBColor { std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value) };
-    }
-    QString list = t;
-    if (list.startsWith(QLatin1String("rgb("), Qt::CaseInsensitive) && list.endsWith(QLatin1Char(')')))
-        list = list.mid(4, list.size() - 5);
-    const QStringList parts = list.split(QLatin1Char(','));
-    if (parts.size() != 3)
-        return std::nullopt;
-    std::uint8_t channels[3] {};
-    for (int i = 0; i < 3; ++i) {
-        const QString part = parts[i].trimmed();
-        if (part.isEmpty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }))
-            return std::nullopt;
-        const int value = part.toInt();
-        if (value > 255)
-            return std::nullopt;
-        channels[i] = std::uint8_t(value);
-    }
-    return TRGBColor { channels[0], channels[1], channels[2] };
 }
 
 std::uint8_t WebSafeChannel(std::uint8_t channel) { return std::uint8_t(std::nearbyint(channel / 51.0) * 51); }

@@ -20,7 +20,7 @@
 [[nodiscard]] QString OkLabForm(TRGBColor c); // "oklab(0.7319 0.1119 0.1484)"
 [[nodiscard]] QString OkLchForm(TRGBColor c); // "oklch(0.7319 0.1858 52.98)"
 [[nodiscard]] QString Vec3Form(TRGBColor c); // "vec3(1.000, 0.502, 0.000)"
-[[nodiscard]] QString NameForm(TRGBColor c); // "orange", or "≈ darkorange" for the nearest
+[[nodiscard]] QString NameForm(TRGBColor c); // "orange", or the nearest: "darkorange"
 
 // Every text form by name, in the order menus list them: the one table the command line,
 // the menus and the tests read.
@@ -32,10 +32,6 @@ struct TTextForm {
 [[nodiscard]] std::span<const TTextForm> TextForms();
 // The form of that name, or none.
 [[nodiscard]] const TTextForm* FindTextForm(QStringView name);
-
-// A colour as people write it: "#RRGGBB" (either case), "RGB(r,g,b)" (either case,
-// blanks allowed) or "r,g,b", each channel 0 to 255; none for anything else.
-[[nodiscard]] std::optional<TRGBColor> ParseColor(QStringView text);
 
 // Nearest multiple of 51. 51 is odd, so a channel never sits halfway between two.
 [[nodiscard]] std::uint8_t WebSafeChannel(std::uint8_t channel);

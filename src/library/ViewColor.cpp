@@ -1,6 +1,7 @@
 #include "library/ViewColor.h"
 
 #include "color/ColorForms.h"
+#include "color/ColorParse.h"
 #include "core/Errors.h"
 #include "core/Guarded.h"
 #include "core/MessageBox.h"
@@ -176,13 +177,13 @@ void TfrmViewColor::bsSkinButton3Click()
     const QString keyword = edtKeyword->text();
     if (keyword.isEmpty())
         return;
-    // A whole colour ("#FF8000", "RGB(255,128,0)") searches by value: every row, the
-    // nearest in look first, and current.
-    const QString trimmed = keyword.trimmed();
-    const bool colourLike = trimmed.startsWith(QLatin1Char('#')) || trimmed.startsWith(QLatin1String("rgb("), Qt::CaseInsensitive);
-    if (const std::optional<TRGBColor> colour = colourLike ? ParseColor(trimmed) : std::nullopt) {
+    // A colour written out ("#FF8000", "255,128,0", "hsl(30 100% 50%)", any form the
+    // program reads) searches by value: every row, the nearest in look first, and
+    // current. A plain word, a colour's name among them, is a name to look for.
+    const std::optional<TReadColor> colour = IsPlainWord(keyword) ? std::nullopt : ReadColor(keyword);
+    if (colour) {
         static_cast<void>(FStore.Connected()); // connected again if the store was away
-        adoqLib->SetOrder(ColorStore::NearestFirstOrder(*colour));
+        adoqLib->SetOrder(ColorStore::NearestFirstOrder(colour->Color));
         OpenList(QString());
     } else {
         ColorStore::SetSearchKeyword(FStore.Connected(), keyword);

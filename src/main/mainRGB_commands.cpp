@@ -10,6 +10,7 @@
 #include "main/mainRGB.h"
 #include "measure/Display.h"
 #include "color/ColorForms.h"
+#include "color/NamedColors.h"
 #include "palette/ColorDialogs.h"
 #include "pick/Sampling.h"
 #include "platform/Desktop.h"
@@ -172,8 +173,11 @@ void TfrmMain::FillCopyAs(QMenu* menu)
     menu->clear();
     for (const TTextForm& form : TextForms()) {
         const QString text = form.Make(CurrentColor);
-        // The form's text, and its kind where a shortcut would be.
-        QAction* item = menu->addAction(text + QLatin1Char('\t') + QString::fromUtf8(form.Title));
+        // The form's text (a name that is only the nearest marked so), and its kind
+        // where a shortcut would be.
+        const bool nearest = qstrcmp(form.Name, "name") == 0 && !NearestName(CurrentColor).Exact;
+        QAction* item = menu->addAction((nearest ? QStringLiteral("≈ ") : QString()) + text + QLatin1Char('\t')
+            + QString::fromUtf8(form.Title));
         item->setData(QLatin1String(form.Name));
         connect(item, &QAction::triggered, this, [text] { QGuiApplication::clipboard()->setText(text); });
     }
