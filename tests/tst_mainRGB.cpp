@@ -1,3 +1,4 @@
+#include "color/ColorForms.h"
 #include "color/Contrast.h"
 #include "core/MessageBox.h"
 #include "core/TintoraApplication.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <sys/stat.h>
@@ -494,6 +496,58 @@ private slots:
         DeleteMainWindow();
         RestartMainWindow(desktop);
         QVERIFY(w->actCopyAfterPick->isChecked());
+    }
+
+    // Ctrl+V: the clipboard's colour, in any form the program reads, becomes current and
+    // goes into the history; what was left out is said beside the swatch; anything else
+    // changes nothing. An editable field (R) pastes into itself instead.
+    void pasteColour_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("web"); // empty: refused
+        QTest::addColumn<QString>("said");
+        QTest::newRow("hsl()") << "hsl(30 100% 50%)" << "#FF8000" << "已粘贴 #FF8000";
+        QTest::newRow("r,g,b with a line break") << "60,141,47\n" << "#3C8D2F" << "已粘贴 #3C8D2F";
+        QTest::newRow("with an opacity") << "#3C8D2F80" << "#3C8D2F" << "透明度已略去";
+        QTest::newRow("out of gamut") << "oklch(0.9 0.4 150)" << "#00FF00" << "超出 sRGB";
+        QTest::newRow("a name") << "rebeccapurple" << "#663399" << "已粘贴 #663399";
+        QTest::newRow("no colour") << "hello" << "" << "";
+        QTest::newRow("empty") << "" << "" << "";
+    }
+
+    void pasteColour()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, web);
+        QFETCH(QString, said);
+        const std::array<TRGBColor, 16> history = w->History();
+        const TRGBColor before = CurrentColor;
+        QApplication::clipboard()->setText(clipboard);
+        w->edtHC->setFocus(); // a read-only field: the window's paste
+        QTest::keyClick(w->edtHC, Qt::Key_V, Qt::ControlModifier);
+        if (web.isEmpty()) {
+            QCOMPARE(CurrentColor, before);
+            QVERIFY(w->History() == history);
+            return;
+        }
+        QCOMPARE(w->edtHC->text(), web);
+        QCOMPARE(WebForm(CurrentColor), web);
+        QVERIFY(std::find(w->History().begin(), w->History().end(), CurrentColor) != w->History().end());
+        QVERIFY(w->History() != history);
+        QVERIFY2(QToolTip::text().contains(said), qPrintable(QToolTip::text()));
+        // The clipboard keeps what the user put there.
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
+    }
+
+    void pasteIntoAChannelField()
+    {
+        const TRGBColor before = CurrentColor;
+        w->edtR->setFocus();
+        w->edtR->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("12"));
+        QTest::keyClick(w->edtR, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->edtR->text(), QStringLiteral("12"));
+        QCOMPARE(CurrentColor.G, before.G);
     }
 
     void pickShowsThePixelAndTheMagnifier()

@@ -295,6 +295,9 @@ std::optional<TReadColor> ReadHex(QStringView digits, bool blueFirst)
 
 std::optional<TReadColor> ReadColor(QStringView text)
 {
+    // Anything longer is no colour (a paragraph on the clipboard, say).
+    if (text.size() > 200)
+        return std::nullopt;
     QString t = text.trimmed().toString().toLower();
     if (t.startsWith(QStringLiteral("≈")))
         t = t.mid(1).trimmed();

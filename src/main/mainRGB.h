@@ -92,6 +92,10 @@ public:
     void FillCopyAs(QMenu* menu);
     // 复制为 on its own, at the pointer (a right click on the swatch).
     void PopupCopyAs(QPoint globalPos);
+    // Ctrl+V outside an edited field: the clipboard's colour, in any form the program
+    // reads, becomes current and goes into the history as a pick's does; what was left
+    // out of it is said beside the swatch. Anything else beeps and changes nothing.
+    void PasteColor();
     QMenu* bsSkinPopupMenu1 = nullptr; // the tray icon's menu
     TbsSkinColorDialog* cdlgSelect = nullptr; // 高级调色板
     TbsTrayIcon* bsTrayIcon1 = nullptr;

@@ -10,6 +10,7 @@
 #include "main/mainRGB.h"
 #include "measure/Display.h"
 #include "color/ColorForms.h"
+#include "color/ColorParse.h"
 #include "color/NamedColors.h"
 #include "palette/ColorDialogs.h"
 #include "pick/Sampling.h"
@@ -22,12 +23,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include <memory>
@@ -138,6 +141,9 @@ void TfrmMain::BuildCommands()
     // text selected copies that instead (see eventFilter).
     auto* copy = new QShortcut(QKeySequence::Copy, this);
     connect(copy, &QShortcut::activated, this, [this] { CopyForm(edtHC); });
+    // Ctrl+V the other way; an editable field (R, G, B) takes its own paste first.
+    auto* paste = new QShortcut(QKeySequence::Paste, this);
+    connect(paste, &QShortcut::activated, this, [this] { PasteColor(); });
     for (QLineEdit* field : { static_cast<QLineEdit*>(edtR), static_cast<QLineEdit*>(edtG), static_cast<QLineEdit*>(edtB), edtHC, edtRGB, edtDelphi })
         field->installEventFilter(this);
 
@@ -181,6 +187,23 @@ void TfrmMain::FillCopyAs(QMenu* menu)
         item->setData(QLatin1String(form.Name));
         connect(item, &QAction::triggered, this, [text] { QGuiApplication::clipboard()->setText(text); });
     }
+}
+
+void TfrmMain::PasteColor()
+{
+    const std::optional<TReadColor> read = ReadColor(QGuiApplication::clipboard()->text());
+    if (!read || FEyedropper->Busy() || FFreezing) {
+        QApplication::beep();
+        return;
+    }
+    FPickedColor = ToTColor(read->Color);
+    TakeColor();
+    UpdateViews();
+    PushHistory();
+    const QString note = ReadColorNote(*read);
+    QToolTip::showText(lblColor->mapToGlobal(QPoint(0, lblColor->height())),
+        QStringLiteral("已粘贴 ") + WebForm(read->Color) + (note.isEmpty() ? QString() : QStringLiteral("（") + note + QStringLiteral("）")),
+        lblColor);
 }
 
 void TfrmMain::PopupCopyAs(QPoint globalPos)
