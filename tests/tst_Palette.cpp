@@ -1,3 +1,4 @@
+#include "color/ColorForms.h"
 #include "ActiveWindow.h"
 #include "core/TintoraApplication.h"
 #include "controls/SkinForm.h"
@@ -48,6 +49,13 @@ class tst_Palette : public QObject, MainWindowFixture {
     {
         return { d.FREdit->Value(), d.FGEdit->Value(), d.FBEdit->Value(), d.FHEdit->Value(), d.FSEdit->Value(),
             d.FLEdit->Value() };
+    }
+
+    // The keyboard taken away, as a click elsewhere or Tab does.
+    static void Leave(QWidget* w)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &out);
     }
 
     static void Press(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton)
@@ -188,7 +196,8 @@ private slots:
         QVERIFY(Run(
             dialog,
             [](TbsSkinColorDialog& d) {
-                QCOMPARE(d.Window()->Client()->size(), QSize(378, 343));
+                QCOMPARE(d.Window()->Client()->size(), QSize(378, 374)); // with the 网页 row under R, G, B
+                QCOMPARE(d.FWebEdit->text(), QStringLiteral("#000000"));
                 QCOMPARE(d.FBasicGrid->ColorValue(), TColor(0));
                 QCOMPARE(Edits(d), QList<int>({ 0, 0, 0, 0, 0, 0 }));
                 QCOMPARE(d.FREdit->text(), QStringLiteral("0"));
@@ -211,8 +220,8 @@ private slots:
             dialog,
             [](TbsSkinColorDialog& d) {
                 TSkinDialog* box = d.Window();
-                QCOMPARE(box->size(), QSize(380, 369));
-                QCOMPARE(box->pos(), QPoint(210, 215)); // (800 - 380) / 2, (800 - 369) / 2
+                QCOMPARE(box->size(), QSize(380, 400));
+                QCOMPARE(box->pos(), QPoint(210, 200)); // (800 - 380) / 2, (800 - 400) / 2
                 for (QToolButton* button : { box->IconButton(), box->MinimizeButton(), box->CloseButton() })
                     QVERIFY(!button->isVisible());
             },
@@ -264,6 +273,53 @@ private slots:
             QCOMPARE(customCount, 1);
         else
             QCOMPARE(accepted, outcome == 1);
+    }
+
+    // 网页 under the edits: it follows them, the grids and the hue picker; a colour typed
+    // or pasted there in any form the program reads sets them all; what is no colour is
+    // left alone while typed and put back when the field is left.
+    void webField()
+    {
+        TbsSkinColorDialog dialog;
+        dialog.Color = PackColor(255, 128, 0);
+        QVERIFY(Run(
+            dialog,
+            [](TbsSkinColorDialog& d) {
+                QCOMPARE(d.FWebEdit->text(), QStringLiteral("#FF8000"));
+                QVERIFY(d.FWebEdit->geometry().top() > d.FBEdit->geometry().bottom());
+                QVERIFY(d.FWebEdit->geometry().bottom() < d.FOKButton->geometry().top());
+                d.FGEdit->SetValue(0);
+                QCOMPARE(d.FWebEdit->text(), QStringLiteral("#FF0000"));
+                d.FHEdit->SetValue(120); // H, S, L to green
+                QCOMPARE(d.FWebEdit->text(), QStringLiteral("#00FF00"));
+                const TGridGeometry g = d.FBasicGrid->Geometry();
+                Press(d.FBasicGrid, g.Origin(3) + QPoint(g.CellWidth / 2, g.CellHeight / 2));
+                QCOMPARE(d.FWebEdit->text(), WebForm(SplitColor(BasicColors[2])));
+
+                d.FWebEdit->setFocus();
+                d.FWebEdit->selectAll();
+                QTest::keyClicks(d.FWebEdit, QStringLiteral("#3C8D2"));
+                QCOMPARE(d.FWebEdit->text(), QStringLiteral("#3C8D2")); // half typed: kept as it is
+                QTest::keyClicks(d.FWebEdit, QStringLiteral("F"));
+                QCOMPARE(Edits(d).mid(0, 3), QList<int>({ 60, 141, 47 }));
+                QCOMPARE(d.FViewer->ColorValue(), PackColor(60, 141, 47));
+                QCOMPARE(d.FWebEdit->text(), QStringLiteral("#3C8D2F"));
+
+                d.FWebEdit->selectAll();
+                QTest::keyClicks(d.FWebEdit, QStringLiteral("hsl(240 100% 50%)"));
+                QCOMPARE(Edits(d).mid(0, 3), QList<int>({ 0, 0, 255 }));
+                Leave(d.FWebEdit); // leaving it shows the colour's own form
+                QCOMPARE(d.FWebEdit->text(), QStringLiteral("#0000FF"));
+
+                d.FWebEdit->setFocus();
+                d.FWebEdit->selectAll();
+                QTest::keyClicks(d.FWebEdit, QStringLiteral("blu"));
+                QCOMPARE(Edits(d).mid(0, 3), QList<int>({ 0, 0, 255 }));
+                Leave(d.FWebEdit);
+                QCOMPARE(d.FWebEdit->text(), QStringLiteral("#0000FF"));
+            },
+            true));
+        QCOMPARE(dialog.Color, PackColor(0, 0, 255));
     }
 
     void opensWithAnyColour()

@@ -1,5 +1,8 @@
 #include "palette/ColorDialogs.h"
 
+#include "color/ColorForms.h"
+#include "color/ColorParse.h"
+
 #include "controls/SkinForm.h"
 #include "controls/bsSkinTrackEdit.h"
 #include "palette/ColorGrids.h"
@@ -7,6 +10,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -149,13 +153,22 @@ void TbsSkinColorDialog::BuildWindow()
     label(QStringLiteral("L:"), second, FSEdit->y() + 21 + 12);
     FLEdit = edit("FLEdit", FHEdit->x(), FSEdit->y() + 21 + 10, 100, 120, &TbsSkinColorDialog::HSVEditChange);
 
+    QLabel* web = label(QStringLiteral("网页:"), 177, FBEdit->y() + 21 + 12);
+    FWebEdit = new QLineEdit(client);
+    FWebEdit->setObjectName(QStringLiteral("FWebEdit"));
+    FWebEdit->setGeometry(web->geometry().right() + 1 + 5, FBEdit->y() + 21 + 10, FHEdit->x() + 50 - (web->geometry().right() + 1 + 5), 21);
+    FWebEdit->setMaxLength(200);
+    FWebEdit->setText(QStringLiteral("#000000"));
+    connect(FWebEdit, &QLineEdit::textEdited, this, &TbsSkinColorDialog::WebEdited);
+    connect(FWebEdit, &QLineEdit::editingFinished, this, &TbsSkinColorDialog::WebLeft);
+
     FViewer = new TbsColorViewer(client);
     FViewer->setObjectName(QStringLiteral("FViewer"));
     const int viewerLeft = FHEdit->x() + 50 + 5;
     const int viewerSize = 177 + 195 - viewerLeft;
     FViewer->setGeometry(viewerLeft, 210, viewerSize, viewerSize);
 
-    const int buttonsTop = FLEdit->y() + 21 + 15;
+    const int buttonsTop = FWebEdit->y() + 21 + 15;
     FOKButton = new QPushButton(QStringLiteral("确定"), client);
     FOKButton->setGeometry(5, buttonsTop, 70, 25);
     FCancelButton = new QPushButton(QStringLiteral("取消"), client);
@@ -209,12 +222,43 @@ void TbsSkinColorDialog::ShowHSV(TRGBColor c)
     FLEdit->SetValue(hsv.V);
 }
 
+void TbsSkinColorDialog::ShowWeb(TRGBColor c)
+{
+    if (FWebEdit && !FFromWeb)
+        FWebEdit->setText(WebForm(c));
+}
+
+void TbsSkinColorDialog::WebEdited(const QString& text)
+{
+    const std::optional<TReadColor> read = ReadColor(text);
+    if (!read)
+        return; // half typed: the rest follows when it is a colour
+    FFromWeb = true;
+    FREdit->SetValue(read->Color.R);
+    FGEdit->SetValue(read->Color.G);
+    FBEdit->SetValue(read->Color.B);
+    RGBEditChange();
+    FFromWeb = false;
+}
+
+void TbsSkinColorDialog::WebLeft()
+{
+    // Left with what is no colour: a beep, and the colour's own form back.
+    const TRGBColor shown = EditsColor(FREdit, FGEdit, FBEdit);
+    const std::optional<TReadColor> read = ReadColor(FWebEdit->text());
+    if (!read)
+        QApplication::beep();
+    if (!read || read->Color == shown)
+        FWebEdit->setText(WebForm(shown));
+}
+
 void TbsSkinColorDialog::RGBEditChange()
 {
     if (FUpdatingRGB || !FLEdit) // the edits are still being built
         return;
     FViewer->SetColorValue(ToTColor(EditsColor(FREdit, FGEdit, FBEdit)));
     const TRGBColor c = SplitColor(FViewer->ColorValue());
+    ShowWeb(c);
     FUpdatingHSV = true;
     ShowHSV(c);
     SetPickerFrom(c);
@@ -227,6 +271,7 @@ void TbsSkinColorDialog::HSVEditChange()
         return;
     const TRGBColor c = HSVToRGB({ FHEdit->Value(), FSEdit->Value(), FLEdit->Value() });
     FViewer->SetColorValue(ToTColor(c));
+    ShowWeb(c);
     FUpdatingRGB = true;
     FREdit->SetValue(c.R);
     FGEdit->SetValue(c.G);
@@ -246,6 +291,7 @@ void TbsSkinColorDialog::GridChange(TColor value)
     FBEdit->SetValue(c.B);
     FUpdatingRGB = false;
     FViewer->SetColorValue(value);
+    ShowWeb(c);
     FUpdatingHSV = true;
     ShowHSV(c);
     SetPickerFrom(c);

@@ -12,6 +12,7 @@
 #include <array>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class TbsColorViewer;
 class TbsSkinColorGrid;
@@ -51,6 +52,9 @@ public:
     TbsSkinTrackEdit* FHEdit = nullptr;
     TbsSkinTrackEdit* FSEdit = nullptr;
     TbsSkinTrackEdit* FLEdit = nullptr;
+    // 网页: the colour as #RRGGBB, in step with the edits; a colour typed or pasted there
+    // in any form the program reads sets them.
+    QLineEdit* FWebEdit = nullptr;
     QPushButton* FOKButton = nullptr;
     QPushButton* FCancelButton = nullptr;
     QPushButton* FAddButton = nullptr;
@@ -79,6 +83,9 @@ private:
     void ApplyRing(QPoint at);
     void ApplySquare(QPoint at);
     void ShowHSV(TRGBColor c);
+    void ShowWeb(TRGBColor c);
+    void WebEdited(const QString& text);
+    void WebLeft();
 
     TPSPColor FPickerColor;
     THueTable FHues {};
@@ -89,5 +96,6 @@ private:
     bool FUpdatingRGB = false;
     bool FUpdatingHSV = false;
     bool FFromPicker = false;
+    bool FFromWeb = false; // the edits follow the web field: it keeps what is typed
     TSkinDialog* FWindow = nullptr;
 };
