@@ -3,6 +3,7 @@
 // fed by it.
 #include "core/MessageBox.h"
 #include "pick/FrozenPicker.h"
+#include "pick/LiveLens.h"
 #include "main/mainRGB.h"
 #include "FakeDesktop.h"
 #include "MainWindowFixture.h"
@@ -257,6 +258,7 @@ private slots:
         QTest::newRow("Esc") << 0;
         QTest::newRow("right button") << 1;
         QTest::newRow("closed by the desktop") << 2;
+        QTest::newRow("middle button") << 3;
     }
 
     void givingUp()
@@ -270,6 +272,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(view));
         if (how == 1)
             QTest::mousePress(view, Qt::RightButton, {}, QPoint(10, 10));
+        else if (how == 3)
+            QTest::mousePress(view, Qt::MiddleButton, {}, QPoint(10, 10));
         else if (how == 2)
             view->close();
         else
@@ -277,6 +281,29 @@ private slots:
         QCOMPARE(cancelled.size(), 1);
         QCOMPARE(picked.size(), 0);
         QTRY_VERIFY(picker.Views().isEmpty());
+    }
+
+    // The live lens (X11): the left button picks, the right and the middle give up.
+    void liveLensButtons_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("picks");
+        QTest::newRow("left") << int(Qt::LeftButton) << true;
+        QTest::newRow("right") << int(Qt::RightButton) << false;
+        QTest::newRow("middle") << int(Qt::MiddleButton) << false;
+    }
+
+    void liveLensButtons()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, picks);
+        TLiveLens lens;
+        QSignalSpy picked(&lens, &TLiveLens::Picked);
+        QSignalSpy givenUp(&lens, &TLiveLens::GivenUp);
+        lens.resize(100, 100);
+        QTest::mousePress(&lens, Qt::MouseButton(button), {}, QPoint(10, 10));
+        QCOMPARE(picked.size(), picks ? 1 : 0);
+        QCOMPARE(givenUp.size(), picks ? 0 : 1);
     }
 
     void init()

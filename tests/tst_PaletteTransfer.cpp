@@ -1,4 +1,5 @@
 // The library to palette files and back, on a real store.
+#include "core/SystemError.h"
 #include "StoreFolder.h"
 #include "core/Errors.h"
 #include "library/ColorStore.h"
@@ -7,6 +8,9 @@
 #include <QFile>
 #include <QSqlError>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace PaletteTransfer;
 
@@ -170,6 +174,7 @@ private slots:
             { "web.css", "CSS" },
             { "notes.txt", ".gpl" },
             { "missing.gpl", "missing.gpl" },
+            { "missing.gpl", "文件或文件夹不存在" }, // the system's reason, in Chinese
             { "folder.gpl", "文件夹" },
         };
         const Connection store;
@@ -228,7 +233,33 @@ private slots:
                 error = refused.Message();
             }
             QVERIFY2(error.contains(QString::fromLatin1(path).section(QLatin1Char('/'), 0, 0)), qPrintable(QLatin1String(path) + QLatin1String(": ") + error));
+            // The system's reason in Chinese, no English words in the sentence.
+            QVERIFY2(!error.contains(QLatin1String("No such file")) && !error.contains(QLatin1String("Is a directory")),
+                qPrintable(error));
         }
+    }
+
+    // The system's words for the file errors users meet, said in Chinese; any other text
+    // kept as it is.
+    void fileErrorsInChinese_data()
+    {
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("missing (C library)") << QString::fromLocal8Bit(std::strerror(ENOENT)) << "文件或文件夹不存在";
+        QTest::newRow("missing (Qt)") << "No such file or directory" << "文件或文件夹不存在";
+        QTest::newRow("no permission") << QString::fromLocal8Bit(std::strerror(EACCES)) << "没有权限";
+        QTest::newRow("a folder") << QString::fromLocal8Bit(std::strerror(EISDIR)) << "这是一个文件夹";
+        QTest::newRow("no space") << QString::fromLocal8Bit(std::strerror(ENOSPC)) << "磁盘空间不足";
+        QTest::newRow("read-only") << QString::fromLocal8Bit(std::strerror(EROFS)) << "文件系统是只读的";
+        QTest::newRow("anything else") << "Too many open files" << "Too many open files";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void fileErrorsInChinese()
+    {
+        QFETCH(QString, system);
+        QFETCH(QString, said);
+        QCOMPARE(FileErrorInChinese(system), said);
     }
 };
 

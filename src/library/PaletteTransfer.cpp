@@ -1,4 +1,5 @@
 #include "library/PaletteTransfer.h"
+#include "core/SystemError.h"
 
 #include "core/Errors.h"
 #include "library/ColorStore.h"
@@ -87,7 +88,7 @@ int Export(const QSqlDatabase& db, const QString& path, const TRows& rows)
     const QByteArray data = Palette::Write(format, entries, QFileInfo(path).completeBaseName());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw EFileError(QStringLiteral("无法写入 %1：%2").arg(Shown(path), file.errorString()));
+        throw EFileError(QStringLiteral("无法写入 %1：%2").arg(Shown(path), FileErrorInChinese(file.errorString())));
     return int(entries.size());
 }
 
@@ -100,7 +101,7 @@ TImported Import(const QSqlDatabase& db, const QString& path)
         throw EFileError(QStringLiteral("%1 是一个文件夹，不是调色板文件").arg(Shown(path)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("无法读取 %1：%2").arg(Shown(path), file.errorString()));
+        throw EFileError(QStringLiteral("无法读取 %1：%2").arg(Shown(path), FileErrorInChinese(file.errorString())));
     // Read no further than the limit: a pipe or a device has no size to ask first.
     const QByteArray data = file.read(Palette::MaxFileSize + 1);
     if (data.size() > Palette::MaxFileSize || file.size() > Palette::MaxFileSize)

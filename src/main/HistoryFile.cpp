@@ -1,4 +1,5 @@
 #include "main/HistoryFile.h"
+#include "core/SystemError.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -101,7 +102,7 @@ bool SaveHistoryFile(const QString& path, const THistoryState& state, THistoryLi
             *failure = why;
         return false;
     };
-    const auto systemError = [] { return QString::fromLocal8Bit(std::strerror(errno)); };
+    const auto systemError = [] { return FileErrorInChinese(QString::fromLocal8Bit(std::strerror(errno))); };
     const QByteArray name = QFile::encodeName(path);
     const Bytes bytes = Encode(state);
     struct stat info {};
@@ -139,11 +140,11 @@ bool SaveHistoryFile(const QString& path, const THistoryState& state, THistoryLi
         // place, whatever was put there meanwhile.
         QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
         if (!file.open())
-            return fail(file.errorString());
+            return fail(FileErrorInChinese(file.errorString()));
         if (exists)
             (void)::fchmod(file.handle(), info.st_mode & 07777);
         if (file.write(content) != content.size() || !file.flush() || ::fsync(file.handle()) != 0)
-            return fail(file.errorString());
+            return fail(FileErrorInChinese(file.errorString()));
         if (::rename(QFile::encodeName(file.fileName()).constData(), name.constData()) != 0)
             return fail(systemError());
         file.setAutoRemove(false);
@@ -154,7 +155,7 @@ bool SaveHistoryFile(const QString& path, const THistoryState& state, THistoryLi
     // A folder we may not create files in, holding a file we may write: in place.
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+        return fail(FileErrorInChinese(file.errorString()));
     // Run as root (sudo) over the user's file: it stays the user's.
     if (otherOwner && ::fchown(file.handle(), info.st_uid, info.st_gid) != 0) {
         file.cancelWriting();
@@ -165,9 +166,9 @@ bool SaveHistoryFile(const QString& path, const THistoryState& state, THistoryLi
     // Flushed here: Qt 6.4's commit() ignores a write that fails while it flushes (a
     // full disk) and puts the empty new file in the old one's place.
     if (file.write(content) != content.size() || !file.flush()) {
-        const QString why = file.errorString();
+        const QString why = FileErrorInChinese(file.errorString());
         file.cancelWriting();
         return fail(why);
     }
-    return file.commit() || fail(file.errorString());
+    return file.commit() || fail(FileErrorInChinese(file.errorString()));
 }

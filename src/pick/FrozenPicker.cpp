@@ -136,10 +136,8 @@ void TFrozenView::mousePressEvent(QMouseEvent* event)
         FPicker.PointerAt(FPointer->Position(*event) + FArea.topLeft());
         FPicker.Pick();
         break;
-    case Qt::RightButton:
+    default: // the right button, the middle one: given up
         FPicker.Cancel();
-        break;
-    default:
         break;
     }
 }

@@ -107,9 +107,10 @@ void TLiveLens::mouseMoveEvent(QMouseEvent*) { emit PointerMoved(); }
 
 void TLiveLens::mousePressEvent(QMouseEvent* event)
 {
+    // The left button picks; any other (the right, the middle) gives up.
     if (event->button() == Qt::LeftButton)
         emit Picked();
-    else if (event->button() == Qt::RightButton)
+    else
         emit GivenUp();
 }
 
