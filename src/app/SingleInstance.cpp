@@ -1,4 +1,5 @@
 #include "app/SingleInstance.h"
+#include "core/Logging.h"
 
 #include "core/DataPaths.h"
 
@@ -174,15 +175,19 @@ bool TSingleInstance::HandOverToRunningCopy(const TActivation& activation)
         FServer = new QLocalServer(this);
         FServer->setSocketOptions(QLocalServer::UserAccessOption);
         if (FServer->listen(FName)) {
+            qCDebug(lcInstance) << "the first copy: listening on" << FName;
             Listen();
         } else {
+            qCDebug(lcInstance) << "the first copy, but cannot listen on" << FName << ":" << FServer->errorString();
             delete FServer;
             FServer = nullptr;
         }
         return false;
     }
     ::close(lock);
-    return TellRunningCopy(activation);
+    const bool told = TellRunningCopy(activation);
+    qCDebug(lcInstance) << "another copy runs (" << FName << "):" << (told ? "handed over" : "no answer; this one runs on its own");
+    return told;
 }
 
 bool TSingleInstance::TellRunningCopy(const TActivation& activation)
@@ -228,6 +233,8 @@ void TSingleInstance::Listen()
                 const QByteArray line = peer->readLine(MaxRequest);
                 TActivation activation;
                 if (ParseShowRequest(line, activation)) {
+                    qCDebug(lcInstance) << "a later start asks:" << (activation.Pick ? "a pick" : "the window") << "token"
+                                        << !activation.WaylandToken.isEmpty() << "startup id" << !activation.StartupId.isEmpty();
                     emit ShowRequested(activation);
                     peer->write(Answer);
                 }

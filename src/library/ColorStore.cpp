@@ -1,4 +1,5 @@
 #include "library/ColorStore.h"
+#include "core/Logging.h"
 
 #include "core/DataPaths.h"
 #include "core/Errors.h"
@@ -20,7 +21,11 @@ namespace ColorStore {
 
 namespace {
 
-    [[noreturn]] void Refused(const QSqlQuery& query) { throw EStoreError(query.lastError().text()); }
+    [[noreturn]] void Refused(const QSqlQuery& query)
+    {
+        qCDebug(lcLibrary) << "the store refused" << query.lastQuery() << ":" << query.lastError().text();
+        throw EStoreError(query.lastError().text());
+    }
 
     QSqlQuery Prepared(const QSqlDatabase& db, const QString& statement)
     {
@@ -52,6 +57,7 @@ void Open(QSqlDatabase& db)
         db.close();
     // The file tried is named: SQLite's own text does not.
     const auto failed = [](const QString& storeText) {
+        qCDebug(lcLibrary) << "the store" << DataPaths::StoreFile() << "did not open:" << storeText;
         return EStoreError(QStringLiteral("无法打开颜色库 %1：%2")
                                .arg(QDir::toNativeSeparators(QFileInfo(DataPaths::StoreFile()).absoluteFilePath()), storeText));
     };

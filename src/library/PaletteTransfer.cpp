@@ -1,4 +1,5 @@
 #include "library/PaletteTransfer.h"
+#include "core/Logging.h"
 #include "core/SystemError.h"
 
 #include "core/Errors.h"
@@ -89,6 +90,7 @@ int Export(const QSqlDatabase& db, const QString& path, const TRows& rows)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
         throw EFileError(QStringLiteral("无法写入 %1：%2").arg(Shown(path), FileErrorInChinese(file.errorString())));
+    qCDebug(lcLibrary) << "exported" << entries.size() << "rows to" << path;
     return int(entries.size());
 }
 
@@ -139,6 +141,7 @@ TImported Import(const QSqlDatabase& db, const QString& path)
         ++imported.Added;
     }
     transaction.Commit();
+    qCDebug(lcLibrary) << "imported" << path << ": read" << imported.Read << "added" << imported.Added << "skipped" << imported.Skipped;
     return imported;
 }
 

@@ -3,6 +3,8 @@
 // position and the magnified block; the outcome stores the pick, or puts back what
 // was shown before.
 #include "main/mainRGB.h"
+#include "color/ColorForms.h"
+#include "core/Logging.h"
 #include "color/Contrast.h"
 
 #include "controls/ModalKeeper.h"
@@ -174,6 +176,8 @@ void TfrmMain::StartPick()
 void TfrmMain::PickFromOutside(bool showAfter)
 {
     FShowAfterPick = FShowAfterPick || showAfter;
+    qCDebug(lcPick) << "pick asked for from outside; a dialog open:" << (QApplication::activeModalWidget() != nullptr)
+                    << "a pick under way:" << (FFreezing || FEyedropper->Busy() || FPickFromOutside);
     if (QApplication::activeModalWidget()) {
         TModalKeeper::BringBackModal();
         if (!FPickAfterModal) {
@@ -261,6 +265,11 @@ void TfrmMain::ShowSample(const TScreenSample& sample, TColor colour)
 
 void TfrmMain::PickFinished(TEyedropper::TOutcome outcome)
 {
+    qCDebug(lcPick) << "pick ended:"
+                    << (outcome == TEyedropper::TOutcome::Picked       ? "picked"
+                               : outcome == TEyedropper::TOutcome::GivenUp ? "given up"
+                                                                           : "the screen could not be read")
+                    << WebForm(CurrentColor);
     if (FKeyboardGrabbed) {
         lblColor->releaseKeyboard();
         FKeyboardGrabbed = false;

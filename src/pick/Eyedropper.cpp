@@ -1,4 +1,5 @@
 #include "pick/Eyedropper.h"
+#include "core/Logging.h"
 #include "color/Contrast.h"
 
 #include "color/ColorForms.h"
@@ -100,6 +101,7 @@ TLiveLens* TEyedropper::LiveLens() const { return FLens; }
 
 void TEyedropper::StartPick()
 {
+    qCDebug(lcPick) << "pick started:" << (FDesktop.ReadsLive() ? "live lens" : "frozen picture");
     if (FDesktop.ReadsLive())
         StartLive();
     else
@@ -125,6 +127,7 @@ void TEyedropper::TryStartLive()
         }
         FTurnWait.invalidate();
         FLiveTurn.reset();
+        qCDebug(lcPick) << "pick failed:" << reason;
         emit Failed(reason);
     };
     if (!FLiveTurn) {

@@ -1,4 +1,5 @@
 #include "pick/LiveLens.h"
+#include "core/Logging.h"
 
 #include "pick/Magnifier.h"
 #include "pick/Sampling.h"
@@ -45,6 +46,7 @@ bool TLiveLens::Start()
     QWindow* window = windowHandle();
     const bool pointer = window && window->setMouseGrabEnabled(true);
     const bool keyboard = pointer && window->setKeyboardGrabEnabled(true);
+    qCDebug(lcPick) << "lens grabs: pointer" << pointer << "keyboard" << keyboard;
     if (!keyboard) {
         if (window) {
             window->setMouseGrabEnabled(false);

@@ -1,4 +1,5 @@
 #include "platform/Desktop.h"
+#include "platform/Logging.h"
 
 #include "platform/PortalDesktop.h"
 #include "platform/QtScreenGeometry.h"
@@ -95,9 +96,17 @@ public:
 std::unique_ptr<Desktop> CreateDesktop(const QString& portalAppId)
 {
     std::unique_ptr<Desktop> desktop = CreateX11Desktop();
+    qCDebug(lcX11) << "X11 display" << qgetenv("DISPLAY") << (desktop ? "opened" : "not used (Qt's platform is not xcb, or no server)");
     if (!desktop)
         desktop = std::make_unique<QtDesktop>();
-    if (InWaylandSession())
+    const bool wayland = InWaylandSession();
+    qCDebug(lcPortal).nospace() << "desktop: Qt platform " << QGuiApplication::platformName() << ", XDG_SESSION_TYPE "
+                                << qgetenv("XDG_SESSION_TYPE") << ", WAYLAND_DISPLAY " << qgetenv("WAYLAND_DISPLAY")
+                                << ", XDG_CURRENT_DESKTOP " << qgetenv("XDG_CURRENT_DESKTOP") << ": "
+                                << (wayland ? "a Wayland session, pictures from the desktop"
+                                            : desktop->ReadsLive() ? "the live screen" : "Qt's screen grabs")
+                                << (wayland && !portalAppId.isEmpty() ? ", registered as " + portalAppId : QString());
+    if (wayland)
         return CreatePortalDesktop(std::move(desktop), portalAppId);
     return desktop;
 }

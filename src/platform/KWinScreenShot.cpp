@@ -1,5 +1,7 @@
 #include "platform/KWinScreenShot.h"
 
+#include "platform/Logging.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -8,7 +10,6 @@
 #include <QDBusUnixFileDescriptor>
 #include <QGuiApplication>
 #include <QImage>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -18,8 +19,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
-Q_DECLARE_LOGGING_CATEGORY(lcScreenCopy)
 
 namespace {
 
@@ -71,7 +70,7 @@ public:
         FNotifier = new QSocketNotifier(FReadEnd, QSocketNotifier::Read, this);
         connect(FNotifier, &QSocketNotifier::activated, this, [this] { Read(); });
         QTimer::singleShot(AnswerTimeoutMs, this, [this] {
-            qCDebug(lcScreenCopy) << "KWin sent no picture in time";
+            qCDebug(lcPortal) << "KWin sent no picture in time";
             Finish(false);
         });
     }
@@ -84,7 +83,7 @@ private:
         if (answer.isError()) {
             // Not allowed (no launcher of KWin's trust), or no such interface: the portal,
             // from now on.
-            qCDebug(lcScreenCopy) << "KWin's screenshot refused:" << answer.error().name() << answer.error().message();
+            qCDebug(lcPortal) << "KWin's screenshot refused:" << answer.error().name() << answer.error().message();
             Refused = true;
             Finish(false);
             return;
@@ -154,10 +153,10 @@ private:
                 for (const QScreen* monitor : QGuiApplication::screens())
                     screen->Outputs.append({ monitor->geometry(), std::min(monitor->devicePixelRatio(), screen->ScaleX()) });
             } else {
-                qCDebug(lcScreenCopy) << "KWin's picture not read:" << FResults;
+                qCDebug(lcPortal) << "KWin's picture not read:" << FResults;
             }
         }
-        qCDebug(lcScreenCopy) << "KWin's screenshot without the pointer:" << (screen ? "taken" : "not taken");
+        qCDebug(lcPortal) << "KWin's screenshot without the pointer:" << (screen ? "taken" : "not taken");
         if (FContext)
             FDone(std::move(screen));
     }

@@ -1,4 +1,5 @@
 #include "platform/PortalDesktop.h"
+#include "platform/Logging.h"
 
 #include "platform/KWinScreenShot.h"
 #include "platform/QtScreenGeometry.h"
@@ -142,8 +143,10 @@ private:
         };
         // The desktop attaches its questions (may this program take screenshots?) to our
         // window; without a parent GNOME shows them detached, or not at all.
-        call << WindowSystem::PortalParent(qobject_cast<QWidget*>(FContext.data())) << options;
+        const QString parent = WindowSystem::PortalParent(qobject_cast<QWidget*>(FContext.data()));
+        call << parent << options;
         FRequestedAtMs = QDateTime::currentMSecsSinceEpoch();
+        qCDebug(lcPortal) << "Screenshot asked of the portal, parent window" << parent << "request" << FRequestPath;
         auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* reply) {
             reply->deleteLater();
@@ -156,6 +159,8 @@ private:
 private slots:
     void Response(uint response, const QVariantMap& results)
     {
+        qCDebug(lcPortal) << "the portal answered" << response << "after" << QDateTime::currentMSecsSinceEpoch() - FRequestedAtMs
+                          << "ms:" << results.value(QStringLiteral("uri")).toString();
         if (response != 0) {
             const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
             Finish(ScreenshotRefusal(response, qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
@@ -165,6 +170,8 @@ private slots:
         const QUrl uri(results.value(QStringLiteral("uri")).toString());
         const TScreenshotFile file = TakeScreenshotFile(uri.toLocalFile(), FRequestedAtMs);
         const QImage& image = file.Image;
+        qCDebug(lcPortal) << "screenshot file" << uri.toLocalFile() << (image.isNull() ? "not read" : "read") << image.size()
+                          << (file.Removed ? "and removed" : "and left (not ours to remove)");
         if (image.isNull()) {
             Finish(Failure("无法读取桌面提供的截屏文件。"));
             return;
@@ -184,6 +191,7 @@ private:
     // it). The request is withdrawn, which takes the question away.
     void GiveUp()
     {
+        qCDebug(lcPortal) << "no answer from the portal in" << AnswerTimeoutMs << "ms; request withdrawn";
         TPortalConnection::Get().Bus().asyncCall(QDBusMessage::createMethodCall(QString::fromLatin1(PortalService),
             FRequestPath, QString::fromLatin1(RequestInterface), QStringLiteral("Close")));
         Finish(ScreenshotRefusal(2, qEnvironmentVariable("XDG_CURRENT_DESKTOP"), QString()));
@@ -240,6 +248,8 @@ public:
             result.Screen = screen.Logical == part ? std::move(screen) : screen.Part(part);
             done(result);
         };
+        qCDebug(lcPortal) << "picture of" << desktop << "asked for; screencopy" << ScreenCopy::Available() << "KWin"
+                          << KWinScreenShot::Worth();
         if (ScreenCopy::Available()) {
             if (std::optional<TFrozenScreen> screen = ScreenCopy::CaptureDesktop(desktop, ScreenCopyTimeoutMs)) {
                 // Answered on the event loop, as the portal's answer is.

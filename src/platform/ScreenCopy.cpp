@@ -1,8 +1,9 @@
 #include "platform/ScreenCopy.h"
 
+#include "platform/Logging.h"
+
 #include <QElapsedTimer>
 #include <QImage>
-#include <QLoggingCategory>
 #include <QPainter>
 
 #include <wayland-client.h>
@@ -20,8 +21,6 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-
-Q_LOGGING_CATEGORY(lcScreenCopy, "tintora.capture")
 
 namespace {
 
@@ -110,7 +109,7 @@ public:
         wl_display_roundtrip(FDisplay);
         for (auto& output : FOutputs) {
             if (output->Transform != WL_OUTPUT_TRANSFORM_NORMAL) {
-                qCDebug(lcScreenCopy) << "an output is rotated; left to the portal";
+                qCDebug(lcPortal) << "an output is rotated; left to the portal";
                 return std::nullopt;
             }
             // The pointer left out: on a compositor that draws it apart (a hardware
@@ -128,7 +127,7 @@ public:
         while (!std::all_of(FOutputs.begin(), FOutputs.end(), [](const auto& o) { return o->Done(); })) {
             const int left = timeoutMs - int(clock.elapsed());
             if (left <= 0 || !Dispatch(left)) {
-                qCDebug(lcScreenCopy) << "no frame from the compositor in time";
+                qCDebug(lcPortal) << "no frame from the compositor in time";
                 return std::nullopt;
             }
         }
@@ -225,7 +224,7 @@ private:
             format = QImage::Format_RGBX8888;
             break;
         default:
-            qCDebug(lcScreenCopy) << "buffer format" << Qt::hex << output.Format << "not read; left to the portal";
+            qCDebug(lcPortal) << "buffer format" << Qt::hex << output.Format << "not read; left to the portal";
             return {};
         }
         const QImage wrapped(static_cast<const uchar*>(output.Data), output.BufferSize.width(), output.BufferSize.height(),
@@ -334,6 +333,6 @@ std::optional<TFrozenScreen> ScreenCopy::CaptureDesktop(const QRect& desktop, in
 {
     TConnection connection;
     std::optional<TFrozenScreen> screen = connection.Capture(desktop, timeoutMs);
-    qCDebug(lcScreenCopy) << "screencopy without the pointer:" << (screen ? "taken" : "not taken");
+    qCDebug(lcPortal) << "screencopy without the pointer:" << (screen ? "taken" : "not taken");
     return screen;
 }

@@ -34,7 +34,7 @@ pick_from_outside() {
 # picture's pixel there. The picture is sway's own capture asked for without the
 # pointer (overlay_cursor 0, read off the wire); the tests' compositor draws its pointer
 # into every picture all the same, as into grim's, which a hardware cursor would not be.
-TINTORA_WL_DEBUG=client start_app
+QT_LOGGING_RULES="tintora.*.debug=true" TINTORA_WL_DEBUG=client start_app
 swaymsg "[pid=$app_pid] move position 300 500" >/dev/null
 pointer move 100 150
 sleep 0.3
@@ -49,6 +49,12 @@ expect_clipboard "$under_pointer"
 # (libwayland writes objects as name@id, from 1.23 on as name#id.)
 grep -aEq 'zwlr_screencopy_manager_v1[@#][0-9]+\.capture_output\(new id zwlr_screencopy_frame_v1[@#][0-9]+, 0, wl_output[@#]' \
     "$dir/app.log" || fail "the picture was not sway's capture without the pointer"
+# What a bug report would hold, with the logging asked for: the desktop chosen, the
+# picture's route, the hand-over of the pick, its end.
+for said in 'tintora.portal: desktop: Qt platform "wayland"' 'tintora.portal: screencopy without the pointer: taken' \
+    'tintora.instance: a later start asks: a pick' 'tintora.pick: pick ended: picked'; do
+    grep -aqF "$said" "$dir/app.log" || fail "the log does not say '$said'"
+done
 
 # The main window over the orange half is out of the picture of a pick from outside.
 shot
