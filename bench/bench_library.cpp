@@ -5,8 +5,8 @@
 //   build/bin/bench_library [rows]      (default 100000)
 #include "library/ColorStore.h"
 #include "library/PaletteTransfer.h"
-#include "library/dm.h"
 #include "library/ViewColor.h"
+#include "library/dm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -120,7 +120,8 @@ int main(int argc, char** argv)
     std::printf("| step | median of 7, ms | resident after the first run, MB |\n|---|---|---|\n");
     std::printf("| open the browser to the first painted rows | %.1f | %.1f |\n", Median(open), afterOpen);
     std::printf("| search (name ending \"7J\") to painted rows | %.1f | %.1f |\n", Median(search), afterSearch);
-    std::printf("| search by value (#FF8000, every row by OKLab distance) to painted rows | %.1f | %.1f |\n", Median(byValue), afterValue);
+    std::printf("| search by value (#FF8000, every row by OKLab distance) to painted rows | %.1f | %.1f |\n", Median(byValue),
+        afterValue);
     std::printf("| go to the last row (navigator) and paint | %.1f | %.1f |\n", Median(last), afterLast);
 
     // Palettes: every row out, and a file of every row into an empty library.
@@ -156,8 +157,7 @@ int main(int argc, char** argv)
             QDir::setCurrent(dir.path());
         }
         std::printf("| .%s | %.1f | %s | %.1f |\n", suffix, Median(out),
-            in.empty() ? "(written only)" : qPrintable(QString::number(Median(in), 'f', 1)),
-            QFileInfo(file).size() / 1048576.0);
+            in.empty() ? "(written only)" : qPrintable(QString::number(Median(in), 'f', 1)), QFileInfo(file).size() / 1048576.0);
     }
     return 0;
 }

@@ -2,9 +2,9 @@
 //
 //   build/bin/bench_measure                       (offscreen, in-memory screen)
 //   DISPLAY=:99 TINTORA_BENCH_X11=1 build/bin/bench_measure   (adds the copies from Xvfb)
+#include "FakeDesktop.h"
 #include "measure/Display.h"
 #include "platform/Desktop.h"
-#include "FakeDesktop.h"
 
 #include <QApplication>
 

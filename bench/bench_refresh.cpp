@@ -1,8 +1,8 @@
+#include "FakeDesktop.h"
 #include "color/ColorForms.h"
+#include "main/mainRGB.h"
 #include "pick/FrozenPicker.h"
 #include "pick/LiveLens.h"
-#include "main/mainRGB.h"
-#include "FakeDesktop.h"
 
 #include <QApplication>
 

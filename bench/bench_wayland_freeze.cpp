@@ -8,8 +8,8 @@
 // (the picture not even read). Alternates them, prints every time and the medians, in
 // milliseconds.
 //   bench_wayland_freeze [runs]
-#include "pick/FrozenPicker.h"
 #include "main/mainRGB.h"
+#include "pick/FrozenPicker.h"
 #include "platform/Desktop.h"
 #include "platform/KWinScreenShot.h"
 #include "platform/QtScreenGeometry.h"
@@ -26,8 +26,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -177,7 +177,11 @@ double ClickToFrozenView(TfrmMain& window)
         false);
 }
 
-double OutsideToFrozenView(TfrmMain& window) { return ToFrozenView(window, [&window] { window.PickFromOutside(); }, true); }
+double OutsideToFrozenView(TfrmMain& window)
+{
+    return ToFrozenView(
+        window, [&window] { window.PickFromOutside(); }, true);
+}
 
 double Median(std::vector<double> values)
 {

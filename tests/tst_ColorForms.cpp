@@ -61,9 +61,8 @@ private slots:
         QTest::addColumn<int>("g");
         QTest::addColumn<int>("b");
         QTest::addColumn<QStringList>("texts"); // in the table's order from "hex" on
-        const auto row = [](const char* name, int r, int g, int b, QStringList texts) {
-            QTest::newRow(name) << r << g << b << texts;
-        };
+        const auto row
+            = [](const char* name, int r, int g, int b, QStringList texts) { QTest::newRow(name) << r << g << b << texts; };
         row("black", 0, 0, 0,
             { "#000000", "rgb(0 0 0)", "hsl(0 0% 0%)", "hwb(0 0% 100%)", "oklab(0.0000 0.0000 0.0000)",
                 "oklch(0.0000 0.0000 none)", "vec3(0.000, 0.000, 0.000)", "black" });
@@ -122,8 +121,8 @@ private slots:
         QStringList names;
         for (const TTextForm& form : TextForms())
             names << QLatin1String(form.Name);
-        QCOMPARE(names, QStringList({ "web", "rgb", "delphi", "hex", "css-rgb", "css-hsl", "css-hwb", "oklab", "oklch",
-                            "vec3", "name" }));
+        QCOMPARE(names,
+            QStringList({ "web", "rgb", "delphi", "hex", "css-rgb", "css-hsl", "css-hwb", "oklab", "oklch", "vec3", "name" }));
         QCOMPARE(FindTextForm(u"oklch")->Make({ 255, 128, 0 }), QStringLiteral("oklch(0.7319 0.1858 52.98)"));
     }
 

@@ -1,16 +1,16 @@
 #include "StoreFolder.h"
 #include "core/Errors.h"
 #include "core/TintoraApplication.h"
-#include "library/dm.h"
 #include "library/ColorStore.h"
 #include "library/TextLimit.h"
+#include "library/dm.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QStringDecoder>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QStringDecoder>
 #include <QTest>
 
 using namespace ColorStore;
@@ -108,7 +108,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EStoreError, (void)ConnectedStore());
         QVERIFY(!QFile::exists(folder.Path()));
         // The box names the file it tried.
-        QVERIFY2(errors[0].startsWith(QStringLiteral("无法打开颜色库 ") + QFileInfo(folder.Path()).absoluteFilePath() + QStringLiteral("：")),
+        QVERIFY2(errors[0].startsWith(
+                     QStringLiteral("无法打开颜色库 ") + QFileInfo(folder.Path()).absoluteFilePath() + QStringLiteral("：")),
             qPrintable(errors[0]));
 
         folder.PlaceStore();
@@ -217,13 +218,16 @@ private slots:
         QTest::addColumn<QString>("storeText");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("said");
-        QTest::newRow("name") << QStringLiteral("CHECK constraint failed: Name IS NULL OR (typeof(Name) = 'text' AND length(Name) <= 20) Unable to fetch row")
+        QTest::newRow("name") << QStringLiteral(
+            "CHECK constraint failed: Name IS NULL OR (typeof(Name) = 'text' AND length(Name) <= 20) Unable to fetch row")
                               << QVariant(QStringLiteral("twenty-one characters"))
                               << QStringLiteral("无法保存：名称最多 20 个字符，不能是“twenty-one characters”。");
-        QTest::newRow("red") << QStringLiteral("CHECK constraint failed: RVal IS NULL OR (typeof(RVal) = 'integer' AND RVal BETWEEN 0 AND 255)")
+        QTest::newRow("red") << QStringLiteral(
+            "CHECK constraint failed: RVal IS NULL OR (typeof(RVal) = 'integer' AND RVal BETWEEN 0 AND 255)")
                              << QVariant(300) << QStringLiteral("无法保存：红的值须是 0 到 255 之间的整数，不能是“300”。");
         QTest::newRow("blue") << QStringLiteral("CHECK constraint failed: BVal IS NULL OR (typeof(BVal) = 'integer')")
-                              << QVariant(QStringLiteral("abc")) << QStringLiteral("无法保存：蓝的值须是 -2147483648 到 2147483647 之间的整数，不能是“abc”。");
+                              << QVariant(QStringLiteral("abc"))
+                              << QStringLiteral("无法保存：蓝的值须是 -2147483648 到 2147483647 之间的整数，不能是“abc”。");
         QTest::newRow("another refusal") << QStringLiteral("database is locked") << QVariant(1) << QString();
     }
 

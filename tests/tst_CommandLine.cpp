@@ -38,12 +38,12 @@ private slots:
         QTest::newRow("convert") << QStringList { "--format", "oklch", "#FF8000" } << A::Convert << "oklch";
         QTest::newRow("convert, colour first") << QStringList { "RGB(1,2,3)", "--format=hex" } << A::Convert << "hex";
         QTest::newRow("convert a bad colour") << QStringList { "--format", "web", "#FF80F" } << A::Error << "不是颜色";
-        QTest::newRow("a minus number is a colour, not an option") << QStringList { "--format", "web", "-1,0,0" } << A::Error
-                                                                << "不是颜色";
+        QTest::newRow("a minus number is a colour, not an option")
+            << QStringList { "--format", "web", "-1,0,0" } << A::Error << "不是颜色";
         QTest::newRow("convert to an unknown form") << QStringList { "--format", "hsv", "1,2,3" } << A::Error << "hsv";
         QTest::newRow("a colour without a form") << QStringList { "1,2,3" } << A::Error << "1,2,3";
-        QTest::newRow("a colour while picking") << QStringList { "--pick", "--print", "--format", "web", "1,2,3" } << A::Error
-                                               << "1,2,3";
+        QTest::newRow("a colour while picking")
+            << QStringList { "--pick", "--print", "--format", "web", "1,2,3" } << A::Error << "1,2,3";
         QTest::newRow("two colours") << QStringList { "--format", "web", "1,2,3", "4,5,6" } << A::Error << "4,5,6";
         QTest::newRow("upper-case format") << QStringList { "--pick", "--print", "--format", "WEB" } << A::Error << "WEB";
         QTest::newRow("export without a file") << QStringList { "--export" } << A::Error << "--export";

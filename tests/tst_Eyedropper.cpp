@@ -8,10 +8,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QWheelEvent>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 
 Q_DECLARE_METATYPE(TEyedropper::TOutcome)
@@ -47,9 +47,9 @@ class tst_Eyedropper : public QObject {
                         .arg(colour == InvalidColor ? QStringLiteral("none") : QString::number(colour, 16));
         });
         connect(&dropper, &TEyedropper::Finished, this, [this](TEyedropper::TOutcome outcome) {
-            said << (outcome == TEyedropper::TOutcome::Picked        ? QStringLiteral("picked")
-                        : outcome == TEyedropper::TOutcome::GivenUp ? QStringLiteral("given up")
-                                                                    : QStringLiteral("unreadable"));
+            said << (outcome == TEyedropper::TOutcome::Picked   ? QStringLiteral("picked")
+                    : outcome == TEyedropper::TOutcome::GivenUp ? QStringLiteral("given up")
+                                                                : QStringLiteral("unreadable"));
         });
         connect(&dropper, &TEyedropper::Failed, this, [this](const QString& message) { said << "failed: " + message; });
     }
@@ -204,8 +204,8 @@ private slots:
         QVERIFY(picker && !picker->Views().isEmpty());
         picker->PointerAt(QPointF(100, 50));
         QCOMPARE(last.Block.size(), QSize(32, 24));
-        QWheelEvent wheel(QPointF(100, 50), QPointF(100, 50), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
-            Qt::NoScrollPhase, false);
+        QWheelEvent wheel(
+            QPointF(100, 50), QPointF(100, 50), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(picker->Views().first(), &wheel);
         QCOMPARE(dropper.Zoom(), 16);
         QCOMPARE(last.Block.size(), QSize(8, 6)); // read again at once

@@ -1,12 +1,12 @@
 // Picking on a frozen screen (the Wayland route): where the picture's pixels lie under
 // logical positions, the full-screen view with its lens and keys, and the main window
 // fed by it.
-#include "core/MessageBox.h"
-#include "pick/FrozenPicker.h"
-#include "pick/LiveLens.h"
-#include "main/mainRGB.h"
 #include "FakeDesktop.h"
 #include "MainWindowFixture.h"
+#include "core/MessageBox.h"
+#include "main/mainRGB.h"
+#include "pick/FrozenPicker.h"
+#include "pick/LiveLens.h"
 #include "platform/FrozenScreen.h"
 
 #include <QFile>
@@ -188,7 +188,8 @@ private slots:
 
         // The lens: the enlarged surroundings, the crosshair, and the colour's text.
         const QImage& picture = picker.Screen().Image;
-        QCOMPARE(picker.LensText(), QStringLiteral("#%1").arg(picture.pixel(600, 450) & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper());
+        QCOMPARE(
+            picker.LensText(), QStringLiteral("#%1").arg(picture.pixel(600, 450) & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper());
         QCOMPARE(picker.Lens().pixel(1, 1), picture.pixel(600 - 16, 450 - 12));
         QCOMPARE(picker.Lens().pixel(127, 95), picture.pixel(600 + 15, 450 + 11));
 
@@ -316,10 +317,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }
 
-    void cleanup()
-    {
-        DeleteMainWindow();
-    }
+    void cleanup() { DeleteMainWindow(); }
 
     void mainWindowFollowsAndStores()
     {

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,7 +183,8 @@ private slots:
         QCOMPARE(Read(path).left(3), QByteArray("\x04\x05\x06", 3));
         QCOMPARE(Read(path).mid(59), QByteArray(11, 'x'));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "HisColors.dat" });
-        QCOMPARE(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadUser | QFile::WriteUser);
+        QCOMPARE(QFile::permissions(path),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadUser | QFile::WriteUser);
     }
 
     // A FIFO in the file's place is never read or written, so start-up and exit cannot
@@ -229,8 +230,7 @@ private slots:
             QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
             for (const qsizetype size : { 4096, 1 }) { // pages, then the last bytes
                 const QByteArray chunk(size, 'f');
-                while (filler.write(chunk) == chunk.size()) {
-                }
+                while (filler.write(chunk) == chunk.size()) { }
             }
         }
         THistoryState state = Defaults();
@@ -253,7 +253,7 @@ private slots:
             THistoryState state = Defaults();
             state.Current = { 7, 7, 7 };
             QVERIFY(SaveHistoryFile(path, state));
-            struct stat info {};
+            struct stat info { };
             QVERIFY(::stat(QFile::encodeName(path).constData(), &info) == 0);
             QCOMPARE(info.st_uid, uid_t(65534));
             QCOMPARE(info.st_gid, gid_t(65534));

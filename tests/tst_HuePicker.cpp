@@ -158,7 +158,8 @@ private slots:
         QVERIFY2(atScale >= atOne * ratio * 0.8 && atScale <= atOne * ratio * 1.25,
             qPrintable(QStringLiteral("%1 pixels at this scale, %2 at 100 %").arg(atScale).arg(atOne)));
         QVERIFY(QRect(0, 0, size, size).contains(SquareMarker(hsl, 0, scale)));
-        QCOMPARE(SquareMarker(hsl, 0, scale), QPoint(RoundEven((high - low) * hsl.S + low), RoundEven((high - low) * hsl.L + low)));
+        QCOMPARE(
+            SquareMarker(hsl, 0, scale), QPoint(RoundEven((high - low) * hsl.S + low), RoundEven((high - low) * hsl.L + low)));
     }
 
     void hitTest_data()

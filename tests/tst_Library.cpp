@@ -1,19 +1,19 @@
 #include "ActiveWindow.h"
-#include "StoreFolder.h"
-#include "core/MessageBox.h"
-#include "core/TintoraApplication.h"
-#include "color/Contrast.h"
-#include "library/dm.h"
-#include "library/SaveInfo.h"
-#include "library/ViewColor.h"
-#include "main/mainRGB.h"
 #include "FakeDesktop.h"
 #include "MainWindowFixture.h"
+#include "StoreFolder.h"
+#include "color/Contrast.h"
+#include "core/MessageBox.h"
+#include "core/TintoraApplication.h"
+#include "library/SaveInfo.h"
+#include "library/ViewColor.h"
+#include "library/dm.h"
+#include "main/mainRGB.h"
 
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -1038,7 +1038,8 @@ private slots:
             opened = answer(in.fileName());
             view->actImportPalette->trigger();
             QCOMPARE(*opened, files.path());
-            QCOMPARE(messages.value(1), QStringLiteral("从 %1 读到 3 个颜色，导入 2 个，跳过 1 个（库中已有同名同色的）").arg(in.fileName()));
+            QCOMPARE(messages.value(1),
+                QStringLiteral("从 %1 读到 3 个颜色，导入 2 个，跳过 1 个（库中已有同名同色的）").arg(in.fileName()));
             QCOMPARE(Names(view), QStringList({ "red", "dark red", "sky", "green", "new" }));
             QCOMPARE(view->dbgColors->currentIndex().row(), 3);
             view->bsSkinButton1->click(); // 确定 takes the row made current

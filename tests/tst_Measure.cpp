@@ -1,10 +1,10 @@
+#include "FakeDesktop.h"
+#include "MainWindowFixture.h"
 #include "core/MessageBox.h"
 #include "core/TintoraApplication.h"
 #include "main/mainRGB.h"
 #include "measure/Display.h"
 #include "measure/MeasureRules.h"
-#include "FakeDesktop.h"
-#include "MainWindowFixture.h"
 
 #include <QFile>
 #include <QLabel>
@@ -43,10 +43,7 @@ class tst_Measure : public QObject, MainWindowFixture {
     }
 
 private slots:
-    void initTestCase()
-    {
-        FailOnErrors();
-    }
+    void initTestCase() { FailOnErrors(); }
 
     void init()
     {

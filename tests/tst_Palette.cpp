@@ -1,14 +1,14 @@
-#include "color/ColorForms.h"
 #include "ActiveWindow.h"
-#include "core/TintoraApplication.h"
+#include "FakeDesktop.h"
+#include "MainWindowFixture.h"
+#include "color/ColorForms.h"
 #include "controls/SkinForm.h"
 #include "controls/bsSkinTrackEdit.h"
+#include "core/TintoraApplication.h"
 #include "main/mainRGB.h"
 #include "palette/ColorDialogs.h"
 #include "palette/ColorGrids.h"
 #include "palette/HuePicker.h"
-#include "FakeDesktop.h"
-#include "MainWindowFixture.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -65,10 +65,7 @@ class tst_Palette : public QObject, MainWindowFixture {
     }
 
 private slots:
-    void initTestCase()
-    {
-        FailOnErrors();
-    }
+    void initTestCase() { FailOnErrors(); }
 
     void basicColors()
     {
@@ -466,8 +463,7 @@ private slots:
                     QTest::mouseRelease(image, Qt::LeftButton, {}, to);
                 };
                 drag(QPoint(97, 10), QPoint(184, 97)); // round the ring
-                QCOMPARE(Edits(d).mid(0, 3),
-                    QList<int>({ d.PickerColor().RGB.R, d.PickerColor().RGB.G, d.PickerColor().RGB.B }));
+                QCOMPARE(Edits(d).mid(0, 3), QList<int>({ d.PickerColor().RGB.R, d.PickerColor().RGB.G, d.PickerColor().RGB.B }));
                 drag(QPoint(60, 60), QPoint(140, 120)); // across the square
                 drag(QPoint(100, 100), QPoint(300, 300)); // out of the square: pinned
                 d.FREdit->SetValue(250);

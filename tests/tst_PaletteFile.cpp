@@ -90,9 +90,9 @@ private slots:
     // a tab and the name; a name never breaks its line.
     void gplAsGimpWritesIt()
     {
-        const QString text = QString::fromUtf8(Write(TFormat::Gpl,
-            { Entry(QStringLiteral("Sky"), 0, 128, 255), Entry(QStringLiteral("two\nlines"), 7, 8, 9) },
-            QStringLiteral("Web\ncolours")));
+        const QString text = QString::fromUtf8(
+            Write(TFormat::Gpl, { Entry(QStringLiteral("Sky"), 0, 128, 255), Entry(QStringLiteral("two\nlines"), 7, 8, 9) },
+                QStringLiteral("Web\ncolours")));
         const QStringList lines = text.split(QLatin1Char('\n'));
         QCOMPARE(lines[0], QStringLiteral("GIMP Palette"));
         QCOMPARE(lines[1], QStringLiteral("Name: Web colours"));
@@ -124,10 +124,8 @@ private slots:
         const TReadResult read = Read(TFormat::Gpl, file);
         QVERIFY2(read.Ok(), qPrintable(read.Error));
         const QList<TEntry> expected = {
-            Entry(QStringLiteral("Butter 1"), 252, 233, 79),
-            Entry(QStringLiteral("Butter 2"), 237, 212, 0),
-            Entry(QStringLiteral("Butter 3"), 196, 160, 0),
-            Entry(QString(), 0, 0, 0),
+            Entry(QStringLiteral("Butter 1"), 252, 233, 79), Entry(QStringLiteral("Butter 2"), 237, 212, 0),
+            Entry(QStringLiteral("Butter 3"), 196, 160, 0), Entry(QString(), 0, 0, 0),
             Entry(QStringLiteral(" Untitled"), 255, 255, 255),
             Entry(QStringLiteral("这是一个名字超过二十个字符的很长很长的颜"), 10, 20, 30) // 20 of 25,
         };
@@ -151,14 +149,19 @@ private slots:
         QTest::newRow("fraction") << gpl << QByteArray("GIMP Palette\n0 0.5 0\n") << 2 << "“0.5”";
         QTest::newRow("hex") << gpl << QByteArray("GIMP Palette\n#ff8000 is a comment\nff 80 00\n") << 3 << "“ff”";
         QTest::newRow("text") << gpl << QByteArray("GIMP Palette\r\nName: x\r\nDescription: y\r\n") << 3 << "“Description:”";
-        QTest::newRow("json syntax") << json << QByteArray("[\n {\"r\": 1, \"g\": 2, \"b\": 3},\n {\"r\": 1 \"g\": 2}\n]") << 3 << "JSON";
+        QTest::newRow("json syntax") << json << QByteArray("[\n {\"r\": 1, \"g\": 2, \"b\": 3},\n {\"r\": 1 \"g\": 2}\n]") << 3
+                                     << "JSON";
         QTest::newRow("json object") << json << QByteArray("\n\n{\"r\": 1}") << 3 << "数组";
         QTest::newRow("json number") << json << QByteArray("[\n {\"r\": 1, \"g\": 2, \"b\": 3},\n 5\n]") << 3 << "第 2 个";
-        QTest::newRow("json no blue") << json << QByteArray("[{\"r\": 1, \"g\": 2, \"b\": 3},\n\n{\"name\": \"a,{[\\\"\", \"r\": 1, \"g\": 2}]") << 3 << "“b”";
+        QTest::newRow("json no blue") << json
+                                      << QByteArray(
+                                             "[{\"r\": 1, \"g\": 2, \"b\": 3},\n\n{\"name\": \"a,{[\\\"\", \"r\": 1, \"g\": 2}]")
+                                      << 3 << "“b”";
         QTest::newRow("json over 255") << json << QByteArray("[\n{\"r\": 1, \"g\": 256, \"b\": 3}]") << 2 << "“g”";
         QTest::newRow("json fraction") << json << QByteArray("[{\"r\": 1.5, \"g\": 2, \"b\": 3}]") << 1 << "“r”";
         QTest::newRow("json text channel") << json << QByteArray("[{\"r\": \"1\", \"g\": 2, \"b\": 3}]") << 1 << "“r”";
-        QTest::newRow("json name a number") << json << QByteArray("[{\"r\": 1, \"g\": 2, \"b\": 3, \"name\": 7}]") << 1 << "“name”";
+        QTest::newRow("json name a number") << json << QByteArray("[{\"r\": 1, \"g\": 2, \"b\": 3, \"name\": 7}]") << 1
+                                            << "“name”";
         QTest::newRow("css") << int(TFormat::Css) << QByteArray(":root { --a: #000000; }") << 0 << "CSS";
     }
     void malformedFiles()
@@ -200,7 +203,8 @@ private slots:
             Entry(QStringLiteral("1234567890123456789🎨"), 1, 2, 3, QString::fromLatin1(fortyNine)),
         };
         QCOMPARE(read.Entries, expected);
-        const TReadResult longer = Read(TFormat::Json, QByteArray(R"([{"name": "123456789012345678901", "r": 1, "g": 2, "b": 3}])"));
+        const TReadResult longer
+            = Read(TFormat::Json, QByteArray(R"([{"name": "123456789012345678901", "r": 1, "g": 2, "b": 3}])"));
         QCOMPARE(longer.Entries.value(0).Name, QStringLiteral("12345678901234567890"));
     }
 

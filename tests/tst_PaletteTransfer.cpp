@@ -1,7 +1,7 @@
 // The library to palette files and back, on a real store.
-#include "core/SystemError.h"
 #include "StoreFolder.h"
 #include "core/Errors.h"
+#include "core/SystemError.h"
 #include "library/ColorStore.h"
 #include "library/PaletteTransfer.h"
 
@@ -139,7 +139,8 @@ private slots:
         library.Add({ QStringLiteral("Kept|1|1|1|") });
         const QDir here = QDir::current();
         WriteFile(here.filePath(QStringLiteral("bad.gpl")), "GIMP Palette\n1 2 3\tfine\n4 5 6\tfine too\n7 8\n");
-        WriteFile(here.filePath(QStringLiteral("bad.json")), "[{\"r\": 1, \"g\": 2, \"b\": 3},\n {\"r\": 300, \"g\": 2, \"b\": 3}]");
+        WriteFile(
+            here.filePath(QStringLiteral("bad.json")), "[{\"r\": 1, \"g\": 2, \"b\": 3},\n {\"r\": 300, \"g\": 2, \"b\": 3}]");
         WriteFile(here.filePath(QStringLiteral("refused.gpl")), "GIMP Palette\n1 2 3\tbefore\n4 5 6\tboom\n");
         WriteFile(here.filePath(QStringLiteral("web.css")), ":root { --a: #010203; }\n");
         WriteFile(here.filePath(QStringLiteral("notes.txt")), "GIMP Palette\n1 2 3\ta\n");
@@ -232,7 +233,8 @@ private slots:
             } catch (const EFileError& refused) {
                 error = refused.Message();
             }
-            QVERIFY2(error.contains(QString::fromLatin1(path).section(QLatin1Char('/'), 0, 0)), qPrintable(QLatin1String(path) + QLatin1String(": ") + error));
+            QVERIFY2(error.contains(QString::fromLatin1(path).section(QLatin1Char('/'), 0, 0)),
+                qPrintable(QLatin1String(path) + QLatin1String(": ") + error));
             // The system's reason in Chinese, no English words in the sentence.
             QVERIFY2(!error.contains(QLatin1String("No such file")) && !error.contains(QLatin1String("Is a directory")),
                 qPrintable(error));
@@ -246,13 +248,16 @@ private slots:
         QTest::addColumn<QString>("system");
         QTest::addColumn<QString>("said");
         QTest::newRow("missing (C library)") << QString::fromLocal8Bit(std::strerror(ENOENT)) << "文件或文件夹不存在";
-        QTest::newRow("missing (Qt)") << "No such file or directory" << "文件或文件夹不存在";
+        QTest::newRow("missing (Qt)") << "No such file or directory"
+                                      << "文件或文件夹不存在";
         QTest::newRow("no permission") << QString::fromLocal8Bit(std::strerror(EACCES)) << "没有权限";
         QTest::newRow("a folder") << QString::fromLocal8Bit(std::strerror(EISDIR)) << "这是一个文件夹";
         QTest::newRow("no space") << QString::fromLocal8Bit(std::strerror(ENOSPC)) << "磁盘空间不足";
         QTest::newRow("read-only") << QString::fromLocal8Bit(std::strerror(EROFS)) << "文件系统是只读的";
-        QTest::newRow("anything else") << "Too many open files" << "Too many open files";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("anything else") << "Too many open files"
+                                       << "Too many open files";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void fileErrorsInChinese()

@@ -1,19 +1,19 @@
-#include "core/TintoraApplication.h"
+#include "FakeDesktop.h"
+#include "MainWindowFixture.h"
 #include "controls/PaintBox.h"
 #include "controls/PopupTrackRules.h"
 #include "controls/bsSkinPopupTrackBar.h"
 #include "controls/bsSkinTrackEdit.h"
+#include "core/TintoraApplication.h"
 #include "main/mainRGB.h"
-#include "FakeDesktop.h"
-#include "MainWindowFixture.h"
 
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSet>
 #include <QSignalSpy>
-#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -50,10 +50,7 @@ class tst_PopupTrackBar : public QObject, MainWindowFixture {
     }
 
 private slots:
-    void initTestCase()
-    {
-        FailOnErrors();
-    }
+    void initTestCase() { FailOnErrors(); }
 
     void init()
     {
@@ -62,10 +59,7 @@ private slots:
         ShowActive();
     }
 
-    void cleanup()
-    {
-        DeleteMainWindow();
-    }
+    void cleanup() { DeleteMainWindow(); }
 
     void placement_data()
     {
@@ -204,7 +198,8 @@ private slots:
         else if (where == QLatin1String("right"))
             Mouse(w->edtR, QEvent::MouseButtonPress, QPoint(8, 9), Qt::RightButton);
         else if (where == QLatin1String("magnifier") || where == QLatin1String("label")) {
-            QWidget* target = where == QLatin1String("label") ? static_cast<QWidget*>(w->lblMousePos) : static_cast<QWidget*>(w->pbCaptureScreen);
+            QWidget* target = where == QLatin1String("label") ? static_cast<QWidget*>(w->lblMousePos)
+                                                              : static_cast<QWidget*>(w->pbCaptureScreen);
             Mouse(target, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton);
             QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(target, &menu);
@@ -265,7 +260,6 @@ private slots:
         QCOMPARE(bar.Value(), 10);
         QCOMPARE(changes.count(), 3);
     }
-
 };
 
 // The pop-up on editors of a bare window: the control alone, without the main window.
@@ -308,7 +302,10 @@ class tst_TrackEditPopup : public QObject {
     }
 
 private slots:
-    void initTestCase() { TintoraApplication::SetErrorSink([](const QString& text) { QFAIL(qPrintable(text)); }); }
+    void initTestCase()
+    {
+        TintoraApplication::SetErrorSink([](const QString& text) { QFAIL(qPrintable(text)); });
+    }
 
     void init()
     {

@@ -1,22 +1,22 @@
-#include "core/TintoraApplication.h"
-#include "main/mainRGB.h"
 #include "FakeDesktop.h"
 #include "MainWindowFixture.h"
+#include "core/TintoraApplication.h"
+#include "main/mainRGB.h"
 #include "reference/ColorPanel.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTemporaryDir>
-#include <QImage>
-#include <QTextDocument>
 #include <QTest>
+#include <QTextDocument>
 
-#include <sys/stat.h>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <sys/stat.h>
 
 class tst_Reference : public QObject, MainWindowFixture {
     Q_OBJECT
@@ -51,10 +51,7 @@ private slots:
         w->move(300, 200);
     }
 
-    void cleanup()
-    {
-        DeleteMainWindow();
-    }
+    void cleanup() { DeleteMainWindow(); }
 
     // Side by side within the primary monitor's work area, also when the desktop has
     // more monitors or panels: neither window out of reach.

@@ -115,7 +115,8 @@ private slots:
         QTest::addColumn<QString>("says");
         const QString notAllowed = QStringLiteral("没有允许截屏，或没有等到回答");
         QTest::newRow("GNOME, unanswered") << 2u << QStringLiteral("GNOME") << QString() << notAllowed;
-        QTest::newRow("GNOME, cancelled") << 1u << QStringLiteral("ubuntu:GNOME") << QStringLiteral("/home/u/Pictures") << notAllowed;
+        QTest::newRow("GNOME, cancelled") << 1u << QStringLiteral("ubuntu:GNOME") << QStringLiteral("/home/u/Pictures")
+                                          << notAllowed;
         QTest::newRow("KDE, pictures there") << 1u << QStringLiteral("KDE") << QString() << notAllowed;
         QTest::newRow("KDE, no pictures folder") << 1u << QStringLiteral("KDE") << QStringLiteral("/home/u/Pictures")
                                                  << QStringLiteral("图片文件夹 /home/u/Pictures，但这个文件夹不存在");

@@ -290,10 +290,10 @@ private slots:
             QVERIFY(::chmod(QFile::encodeName(runtime).constData(), mode_t(runtimeMode)) == 0);
         }
         const QString folder = TSingleInstance::PrivateFolder(runtimeMode ? runtime : QString(), cache);
-        QCOMPARE(folder, inRuntime ? runtime + QStringLiteral("/tintora")
-                                   : cache + QStringLiteral("/tintora-") + QHostInfo::localHostName());
+        QCOMPARE(folder,
+            inRuntime ? runtime + QStringLiteral("/tintora") : cache + QStringLiteral("/tintora-") + QHostInfo::localHostName());
         QVERIFY(TSingleInstance::IsPrivateFolder(folder));
-        struct stat info {};
+        struct stat info { };
         QVERIFY(::stat(QFile::encodeName(folder).constData(), &info) == 0);
         QCOMPARE(int(info.st_mode & 0777), 0700);
     }

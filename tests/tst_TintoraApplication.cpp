@@ -1,16 +1,16 @@
 #include "ActiveWindow.h"
-#include "core/Errors.h"
-#include "core/Guarded.h"
-#include "core/MessageBox.h"
+#include "FakeDesktop.h"
 #include "app/Startup.h"
-#include "core/TintoraApplication.h"
 #include "controls/FramedMessageBox.h"
 #include "controls/ModalKeeper.h"
 #include "controls/SkinForm.h"
+#include "core/Errors.h"
+#include "core/Guarded.h"
+#include "core/MessageBox.h"
+#include "core/TintoraApplication.h"
 #include "library/dm.h"
 #include "main/mainRGB.h"
 #include "measure/Display.h"
-#include "FakeDesktop.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -18,8 +18,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -141,12 +141,13 @@ private slots:
         QTest::addColumn<bool>("framed");
         for (const bool framed : { false, true }) {
             const char* how = framed ? " in our frame" : "";
-            QTest::addRow("error%s", how) << "error" << "Tintora " << int(QMessageBox::Critical) << QStringList { "确定" }
-                                          << framed;
-            QTest::addRow("information%s", how) << "information" << "提示" << int(QMessageBox::Information)
-                                                << QStringList { "确定" } << framed;
-            QTest::addRow("confirmation%s", how) << "confirmation" << "确认" << int(QMessageBox::Question)
-                                                 << QStringList { "确定", "取消" } << framed;
+            QTest::addRow("error%s", how) << "error"
+                                          << "Tintora " << int(QMessageBox::Critical) << QStringList { "确定" } << framed;
+            QTest::addRow("information%s", how) << "information"
+                                                << "提示" << int(QMessageBox::Information) << QStringList { "确定" } << framed;
+            QTest::addRow("confirmation%s", how)
+                << "confirmation"
+                << "确认" << int(QMessageBox::Question) << QStringList { "确定", "取消" } << framed;
         }
     }
 
@@ -264,8 +265,7 @@ private slots:
             if (how == QLatin1String("Enter")) {
                 QTRY_COMPARE(QApplication::focusWidget(), box->defaultButton());
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            }
-            else if (how == QLatin1String("close"))
+            } else if (how == QLatin1String("close"))
                 frame->CloseButton()->click();
             else if (how == QLatin1String("frame"))
                 frame->close();

@@ -1,7 +1,7 @@
-#include "core/Errors.h"
-#include "core/TintoraApplication.h"
 #include "controls/TrackEditRules.h"
 #include "controls/bsSkinTrackEdit.h"
+#include "core/Errors.h"
+#include "core/TintoraApplication.h"
 
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -179,13 +179,27 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("refused");
-        QTest::newRow("Alt+a") << "alt" << "a" << "12" << 1;
-        QTest::newRow("Super+a") << "meta" << "a" << "12" << 1;
-        QTest::newRow("Alt+3") << "alt" << "3" << "123" << 0;
-        QTest::newRow("input method: Chinese") << "im" << "红" << "12" << 1;
-        QTest::newRow("input method: full-width digits") << "im" << "３４" << "12" << 1;
-        QTest::newRow("input method: a digit") << "im" << "3" << "123" << 0;
-        QTest::newRow("input method: a second minus") << "im" << "--" << "12" << 1;
+        QTest::newRow("Alt+a") << "alt"
+                               << "a"
+                               << "12" << 1;
+        QTest::newRow("Super+a") << "meta"
+                                 << "a"
+                                 << "12" << 1;
+        QTest::newRow("Alt+3") << "alt"
+                               << "3"
+                               << "123" << 0;
+        QTest::newRow("input method: Chinese") << "im"
+                                               << "红"
+                                               << "12" << 1;
+        QTest::newRow("input method: full-width digits") << "im"
+                                                         << "３４"
+                                                         << "12" << 1;
+        QTest::newRow("input method: a digit") << "im"
+                                               << "3"
+                                               << "123" << 0;
+        QTest::newRow("input method: a second minus") << "im"
+                                                      << "--"
+                                                      << "12" << 1;
     }
 
     void filterAppliesToEveryTypedCharacter()

@@ -1,8 +1,8 @@
-#include "core/TintoraApplication.h"
-#include "controls/bsTrayIcon.h"
-#include "main/mainRGB.h"
 #include "FakeDesktop.h"
 #include "MainWindowFixture.h"
+#include "controls/bsTrayIcon.h"
+#include "core/TintoraApplication.h"
+#include "main/mainRGB.h"
 
 #include <QAction>
 #include <QProcess>
@@ -48,10 +48,7 @@ private slots:
         QTRY_VERIFY(w->bsTrayIcon1->Icon()->geometry().isValid()); // docked
     }
 
-    void cleanup()
-    {
-        DeleteMainWindow();
-    }
+    void cleanup() { DeleteMainWindow(); }
 
     void minimiseButtonGoesToTray()
     {

@@ -1,11 +1,11 @@
-#include "about/About.h"
-#include "core/MakerInfo.h"
-#include "core/TintoraApplication.h"
-#include "controls/bsSkinLinkLabel.h"
-#include "controls/bsTrayIcon.h"
-#include "main/mainRGB.h"
 #include "FakeDesktop.h"
 #include "MainWindowFixture.h"
+#include "about/About.h"
+#include "controls/bsSkinLinkLabel.h"
+#include "controls/bsTrayIcon.h"
+#include "core/MakerInfo.h"
+#include "core/TintoraApplication.h"
+#include "main/mainRGB.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -71,10 +71,7 @@ class tst_mainCommands : public QObject, MainWindowFixture {
     void Tray(TTrayClickMachine::Input input) { w->bsTrayIcon1->MouseEvent(input); }
 
 private slots:
-    void initTestCase()
-    {
-        FailOnErrors();
-    }
+    void initTestCase() { FailOnErrors(); }
 
     void init()
     {
@@ -83,10 +80,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }
 
-    void cleanup()
-    {
-        DeleteMainWindow();
-    }
+    void cleanup() { DeleteMainWindow(); }
 
     void trayMenuItems()
     {

@@ -1,12 +1,12 @@
-#include "color/ColorForms.h"
-#include "color/Contrast.h"
-#include "core/MessageBox.h"
-#include "core/TintoraApplication.h"
-#include "controls/bsSkinDrawGrid.h"
-#include "controls/bsSkinTrackEdit.h"
-#include "main/mainRGB.h"
 #include "FakeDesktop.h"
 #include "MainWindowFixture.h"
+#include "color/ColorForms.h"
+#include "color/Contrast.h"
+#include "controls/bsSkinDrawGrid.h"
+#include "controls/bsSkinTrackEdit.h"
+#include "core/MessageBox.h"
+#include "core/TintoraApplication.h"
+#include "main/mainRGB.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -32,8 +32,7 @@ class tst_mainRGB : public QObject, MainWindowFixture {
     // At `at` in the swatch (outside it when beyond its size).
     void Mouse(QEvent::Type type, Qt::MouseButton button = Qt::LeftButton, QPointF at = QPointF(3, 3))
     {
-        QMouseEvent event(type, at, w->lblColor->mapToGlobal(at),
-            type == QEvent::MouseMove ? Qt::NoButton : button,
+        QMouseEvent event(type, at, w->lblColor->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button,
             type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
         QApplication::sendEvent(w->lblColor, &event);
     }
@@ -66,10 +65,7 @@ class tst_mainRGB : public QObject, MainWindowFixture {
     }
 
 private slots:
-    void initTestCase()
-    {
-        CollectErrors();
-    }
+    void initTestCase() { CollectErrors(); }
 
     void init()
     {
@@ -80,10 +76,7 @@ private slots:
         ShowActive();
     }
 
-    void cleanup()
-    {
-        DeleteMainWindow();
-    }
+    void cleanup() { DeleteMainWindow(); }
 
     // The channel fields are laid out unshaped, for speed; with the program's font that
     // must give the very pixels shaping gives, for every value they can show.
@@ -357,8 +350,8 @@ private slots:
         Mouse(QEvent::MouseButtonPress);
         Mouse(QEvent::MouseMove);
         if (wheel != 0) {
-            QWheelEvent event(QPointF(3, 3), w->lblColor->mapToGlobal(QPointF(3, 3)), QPoint(),
-                QPoint(0, 120 * wheel), Qt::LeftButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent event(QPointF(3, 3), w->lblColor->mapToGlobal(QPointF(3, 3)), QPoint(), QPoint(0, 120 * wheel),
+                Qt::LeftButton, Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(w->lblColor, &event);
         }
         QCOMPARE(w->Eyedropper()->Zoom(), zoom);
@@ -506,13 +499,27 @@ private slots:
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("web"); // empty: refused
         QTest::addColumn<QString>("said");
-        QTest::newRow("hsl()") << "hsl(30 100% 50%)" << "#FF8000" << "已粘贴 #FF8000";
-        QTest::newRow("r,g,b with a line break") << "60,141,47\n" << "#3C8D2F" << "已粘贴 #3C8D2F";
-        QTest::newRow("with an opacity") << "#3C8D2F80" << "#3C8D2F" << "透明度已略去";
-        QTest::newRow("out of gamut") << "oklch(0.9 0.4 150)" << "#00FF00" << "超出 sRGB";
-        QTest::newRow("a name") << "rebeccapurple" << "#663399" << "已粘贴 #663399";
-        QTest::newRow("no colour") << "hello" << "" << "";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("hsl()") << "hsl(30 100% 50%)"
+                               << "#FF8000"
+                               << "已粘贴 #FF8000";
+        QTest::newRow("r,g,b with a line break") << "60,141,47\n"
+                                                 << "#3C8D2F"
+                                                 << "已粘贴 #3C8D2F";
+        QTest::newRow("with an opacity") << "#3C8D2F80"
+                                         << "#3C8D2F"
+                                         << "透明度已略去";
+        QTest::newRow("out of gamut") << "oklch(0.9 0.4 150)"
+                                      << "#00FF00"
+                                      << "超出 sRGB";
+        QTest::newRow("a name") << "rebeccapurple"
+                                << "#663399"
+                                << "已粘贴 #663399";
+        QTest::newRow("no colour") << "hello"
+                                   << ""
+                                   << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
 
     void pasteColour()
@@ -627,7 +634,8 @@ private slots:
         QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
         QCOMPARE(menu->actions().size(), 11);
-        QVERIFY(menu->geometry().contains(w->lblColor->mapToGlobal(QPoint(3, 3))) || menu->pos() == w->lblColor->mapToGlobal(QPoint(3, 3)));
+        QVERIFY(menu->geometry().contains(w->lblColor->mapToGlobal(QPoint(3, 3)))
+            || menu->pos() == w->lblColor->mapToGlobal(QPoint(3, 3)));
         for (QAction* item : menu->actions()) {
             if (item->data().toString() == QLatin1String("oklch"))
                 item->trigger();
@@ -787,8 +795,8 @@ private slots:
         SetMessageBoxSink({});
         QFile::remove(HistoryPath());
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages[0].contains(HistoryPath()) && messages[0].contains(QStringLiteral("不是普通文件")),
-            qPrintable(messages[0]));
+        QVERIFY2(
+            messages[0].contains(HistoryPath()) && messages[0].contains(QStringLiteral("不是普通文件")), qPrintable(messages[0]));
         QCOMPARE(w->History()[2], Rgb(7, 8, 9)); // the picks themselves go on
     }
 

@@ -1,9 +1,9 @@
 #include "about/About.h"
 
-#include "core/MakerInfo.h"
-#include "core/global.h"
 #include "controls/ControlFactory.h"
 #include "controls/bsSkinLinkLabel.h"
+#include "core/MakerInfo.h"
+#include "core/global.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -79,7 +79,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
             format = OptionValue(arguments, i);
             if (format.isEmpty())
                 return Refused(QStringLiteral("--format 缺少格式名 (--format needs a name): %1").arg(FormNames()));
-        } else if (argument.startsWith(QLatin1Char('-')) && !(argument.size() > 1 && (argument[1].isDigit() || argument[1] == QLatin1Char('.')))) {
+        } else if (argument.startsWith(QLatin1Char('-'))
+            && !(argument.size() > 1 && (argument[1].isDigit() || argument[1] == QLatin1Char('.')))) {
             // (A number with a minus is a word: a colour that is not one, "-1,0,0".)
             return Refused(QStringLiteral("不认识的参数 (unknown argument): %1").arg(argument));
         } else {
@@ -114,7 +115,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
             return Refused(QStringLiteral("不是颜色 (not a colour): %1；可写作 (write it as) #RRGGBB、RGB(r,g,b)、r,g,b、"
                                           "$00BBGGRR、CSS 的 rgb()、hsl()、hwb()、lab()、lch()、oklab()、oklch()、"
                                           "color(srgb …) 或颜色名 (or a CSS colour name)")
-                    .arg(words.first()));
+                               .arg(words.first()));
         line.Action = TCommandLine::TAction::Convert;
         line.Format = format;
         line.Colour = colour->Color;
@@ -125,7 +126,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
     if (print && !pick)
         return Refused(QStringLiteral("--print 只能与 --pick 一起用 (--print goes with --pick)"));
     if (!format.isNull() && !print)
-        return Refused(QStringLiteral("--format 要与 --pick --print 或一个颜色一起用 (--format goes with --pick --print, or a colour)"));
+        return Refused(
+            QStringLiteral("--format 要与 --pick --print 或一个颜色一起用 (--format goes with --pick --print, or a colour)"));
     if (!format.isNull()) {
         if (!FindTextForm(format))
             return Refused(QStringLiteral("不认识的格式 (unknown format): %1；可用 (known): %2").arg(format, FormNames()));

@@ -42,7 +42,8 @@ int RunOneShotPick(Desktop& desktop, const QString& format)
             QCoreApplication::exit(ExitGivenUp);
             return;
         case TEyedropper::TOutcome::Unreadable:
-            WriteLine(stderr, QStringLiteral("tintora: 无法读取屏幕颜色：当前的桌面会话不允许程序读取屏幕 (the screen cannot be read here)"));
+            WriteLine(stderr,
+                QStringLiteral("tintora: 无法读取屏幕颜色：当前的桌面会话不允许程序读取屏幕 (the screen cannot be read here)"));
             QCoreApplication::exit(ExitFailed);
             return;
         }

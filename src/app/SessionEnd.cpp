@@ -28,7 +28,7 @@ TSessionEnd::TSessionEnd(QObject* parent)
         return;
     FNotifier = new QSocketNotifier(Pipe[0], QSocketNotifier::Read, this);
     connect(FNotifier, &QSocketNotifier::activated, this, &TSessionEnd::ReadSignal);
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = ForwardSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -37,8 +37,7 @@ bool PeerIsThisUser(qintptr descriptor)
 {
     ucred peer {};
     socklen_t size = sizeof peer;
-    return descriptor >= 0 && ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
-        && peer.uid == ::getuid();
+    return descriptor >= 0 && ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
 }
 
 } // namespace
@@ -57,7 +56,7 @@ TSingleInstance::~TSingleInstance()
 
 bool TSingleInstance::IsPrivateFolder(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode)
         && info.st_uid == ::getuid() && (info.st_mode & 0077) == 0;
 }
@@ -162,7 +161,7 @@ bool TSingleInstance::HandOverToRunningCopy(const TActivation& activation)
     const int lock = ::open(QFile::encodeName(lockName).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (lock < 0)
         return false;
-    struct stat info {};
+    struct stat info { };
     if (::fstat(lock, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid()) {
         ::close(lock); // someone else's file: not ours to use
         return false;
@@ -186,7 +185,8 @@ bool TSingleInstance::HandOverToRunningCopy(const TActivation& activation)
     }
     ::close(lock);
     const bool told = TellRunningCopy(activation);
-    qCDebug(lcInstance) << "another copy runs (" << FName << "):" << (told ? "handed over" : "no answer; this one runs on its own");
+    qCDebug(lcInstance) << "another copy runs (" << FName
+                        << "):" << (told ? "handed over" : "no answer; this one runs on its own");
     return told;
 }
 

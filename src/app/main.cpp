@@ -1,18 +1,18 @@
 #include "app/CommandLine.h"
 #include "app/OneShotPick.h"
 #include "app/PaletteCommand.h"
-#include "color/ColorForms.h"
-#include "color/ColorParse.h"
-#include "color/NamedColors.h"
-#include "core/DataPaths.h"
 #include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
-#include "core/TintoraApplication.h"
-#include "core/Version.h"
+#include "color/ColorForms.h"
+#include "color/ColorParse.h"
+#include "color/NamedColors.h"
 #include "controls/FramedMessageBox.h"
 #include "controls/ModalKeeper.h"
+#include "core/DataPaths.h"
 #include "core/MessageBox.h"
+#include "core/TintoraApplication.h"
+#include "core/Version.h"
 #include "main/mainRGB.h"
 #include "platform/Desktop.h"
 #include "platform/DisplayCheck.h"
@@ -45,7 +45,8 @@ void SaveHistoryAtExit()
 QString PortalAppId()
 {
     const QString id = QStringLiteral(TINTORA_ID);
-    if (DataPaths::Portable() || QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id + QLatin1String(".desktop")).isEmpty())
+    if (DataPaths::Portable()
+        || QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id + QLatin1String(".desktop")).isEmpty())
         return {};
     return id;
 }
@@ -83,7 +84,8 @@ int main(int argc, char** argv)
         std::fputs("tintora " TINTORA_VERSION "\n", stdout);
         return 0;
     case TCommandLine::TAction::Error:
-        std::fputs(QStringLiteral("tintora: %1\n%2").arg(command.Error, QStringLiteral("tintora --help\n")).toUtf8().constData(), stderr);
+        std::fputs(QStringLiteral("tintora: %1\n%2").arg(command.Error, QStringLiteral("tintora --help\n")).toUtf8().constData(),
+            stderr);
         return ExitFailed;
     default:
         break;

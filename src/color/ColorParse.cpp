@@ -136,7 +136,10 @@ double Encoded(double linear)
     return sign * (a <= 0.0031308 ? 12.92 * a : 1.055 * std::pow(a, 1 / 2.4) - 0.055);
 }
 
-TReadColor FromLinear(std::array<double, 3> linear) { return FromUnit({ Encoded(linear[0]), Encoded(linear[1]), Encoded(linear[2]) }); }
+TReadColor FromLinear(std::array<double, 3> linear)
+{
+    return FromUnit({ Encoded(linear[0]), Encoded(linear[1]), Encoded(linear[2]) });
+}
 
 std::array<double, 3> HslToUnit(double hue, double s, double l)
 {

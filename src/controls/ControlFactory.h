@@ -18,4 +18,3 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 
 // A label's text colour, its own rather than the window's.
 void SetTextColor(QWidget* widget, const QColor& colour);
-

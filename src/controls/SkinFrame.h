@@ -64,8 +64,7 @@ void AddSizeGrip(QWidget* client);
 
 // A frameless top-level window (a plain one or a dialog) with our own title bar.
 // Subclasses put their controls on Client(), whose size is the window's client area.
-template <class Base>
-class TSkinFramed : public Base {
+template <class Base> class TSkinFramed : public Base {
 public:
     TSkinFramed(QWidget* parent, Qt::WindowFlags flags)
         : Base(parent, flags | Qt::FramelessWindowHint)

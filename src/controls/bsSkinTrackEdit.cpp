@@ -1,10 +1,10 @@
 #include "controls/bsSkinTrackEdit.h"
 
-#include "core/Errors.h"
-#include "core/TintoraApplication.h"
 #include "controls/PopupTrackRules.h"
 #include "controls/TrackEditRules.h"
 #include "controls/bsSkinPopupTrackBar.h"
+#include "core/Errors.h"
+#include "core/TintoraApplication.h"
 #include "platform/Desktop.h"
 #include "platform/QtScreenGeometry.h"
 

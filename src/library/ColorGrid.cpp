@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QValidator>
 
-
 namespace {
 
 // A whole number within the field's range and nothing else: a keystroke that would
@@ -102,9 +101,8 @@ void TColorCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index
     const int column = index.column();
     const bool name = column == FModel->FieldColumn(TColorsModel::Name);
     const bool comment = column == FModel->FieldColumn(TColorsModel::Comment);
-    static_cast<QLineEdit*>(editor)->setText(name || comment
-            ? TextLimit::CutToCharacters(text, name ? TfrmSaveInfo::NameLength : TfrmSaveInfo::CommentLength)
-            : text);
+    static_cast<QLineEdit*>(editor)->setText(
+        name || comment ? TextLimit::CutToCharacters(text, name ? TfrmSaveInfo::NameLength : TfrmSaveInfo::CommentLength) : text);
 }
 
 void TColorCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
@@ -133,14 +131,10 @@ bool TColorCellDelegate::eventFilter(QObject* object, QEvent* event)
     // Tab, Enter and the like would write the cell: not with a number half typed.
     if (auto* line = qobject_cast<QLineEdit*>(object); line && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        const bool commits
-            = key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter;
+        const bool commits = key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter;
         if (commits && !line->isModified()) {
             // Nothing typed: the cell closes as it was, whatever it holds.
-            emit closeEditor(line,
-                key == Qt::Key_Tab         ? EditNextItem
-                    : key == Qt::Key_Backtab ? EditPreviousItem
-                                             : NoHint);
+            emit closeEditor(line, key == Qt::Key_Tab ? EditNextItem : key == Qt::Key_Backtab ? EditPreviousItem : NoHint);
             return true;
         }
         if (commits && line->validator() && !line->text().isEmpty() && !line->hasAcceptableInput()) {

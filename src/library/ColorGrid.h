@@ -13,8 +13,8 @@ class TbsSkinDBGrid final : public QTableView {
     Q_OBJECT
 
 public:
-    using QTableView::QTableView;
     using QTableView::edit;
+    using QTableView::QTableView;
     [[nodiscard]] bool CellEditing() const { return state() == EditingState; }
 
 signals:

@@ -1,9 +1,9 @@
 #include "library/ColorStore.h"
 #include "core/Logging.h"
 
+#include "color/OkLab.h"
 #include "core/DataPaths.h"
 #include "core/Errors.h"
-#include "color/OkLab.h"
 #include "library/TextLimit.h"
 
 #include <QDir>
@@ -122,8 +122,8 @@ TInserter::TInserter(const QSqlDatabase& db)
 {
     if (!FConnection)
         throw EStoreError(QStringLiteral("颜色库没有打开"));
-    if (sqlite3_prepare_v2(FConnection, "INSERT INTO Colors(Name,RVal,GVal,BVal,Comment) VALUES(?,?,?,?,?)", -1,
-            &FStatement, nullptr)
+    if (sqlite3_prepare_v2(
+            FConnection, "INSERT INTO Colors(Name,RVal,GVal,BVal,Comment) VALUES(?,?,?,?,?)", -1, &FStatement, nullptr)
         != SQLITE_OK)
         throw EStoreError(QString::fromUtf8(sqlite3_errmsg(FConnection)));
 }
@@ -222,7 +222,8 @@ namespace {
 void AddColourFunctions(const QSqlDatabase& db)
 {
     if (sqlite3* connection = HandleOf(db))
-        sqlite3_create_function(connection, "oklab_distance", 6, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, OkLabDistance, nullptr, nullptr);
+        sqlite3_create_function(
+            connection, "oklab_distance", 6, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, OkLabDistance, nullptr, nullptr);
 }
 
 QString NearestFirstOrder(TRGBColor colour)

@@ -42,10 +42,7 @@ public:
     [[nodiscard]] bool RowUntouched(int row) const;
 
 protected:
-    [[nodiscard]] QString orderByClause() const override
-    {
-        return FOrder.isEmpty() ? QSqlTableModel::orderByClause() : FOrder;
-    }
+    [[nodiscard]] QString orderByClause() const override { return FOrder.isEmpty() ? QSqlTableModel::orderByClause() : FOrder; }
 
 private:
     QString FOrder;

@@ -180,11 +180,21 @@ namespace {
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char16_t u = text[i].unicode();
             switch (u) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (u < 0x20) {
                     char escaped[8];
@@ -267,7 +277,9 @@ namespace {
                 expectElement = false;
             }
             switch (c) {
-            case '"': inString = true; break;
+            case '"':
+                inString = true;
+                break;
             case '[':
             case '{':
                 ++depth;
@@ -275,12 +287,15 @@ namespace {
                     expectElement = true;
                 break;
             case ']':
-            case '}': --depth; break;
+            case '}':
+                --depth;
+                break;
             case ',':
                 if (depth == 1)
                     expectElement = true;
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         return lines;
@@ -380,9 +395,12 @@ bool Readable(TFormat format) { return format != TFormat::Css; }
 QString SuffixOf(TFormat format)
 {
     switch (format) {
-    case TFormat::Gpl: return QStringLiteral("gpl");
-    case TFormat::Css: return QStringLiteral("css");
-    case TFormat::Json: return QStringLiteral("json");
+    case TFormat::Gpl:
+        return QStringLiteral("gpl");
+    case TFormat::Css:
+        return QStringLiteral("css");
+    case TFormat::Json:
+        return QStringLiteral("json");
     }
     return {};
 }
@@ -390,9 +408,12 @@ QString SuffixOf(TFormat format)
 QByteArray Write(TFormat format, const QList<TEntry>& entries, const QString& title)
 {
     switch (format) {
-    case TFormat::Gpl: return WriteGpl(entries, title);
-    case TFormat::Css: return WriteCss(entries, title);
-    case TFormat::Json: return WriteJson(entries);
+    case TFormat::Gpl:
+        return WriteGpl(entries, title);
+    case TFormat::Css:
+        return WriteCss(entries, title);
+    case TFormat::Json:
+        return WriteJson(entries);
     }
     return {};
 }
@@ -400,9 +421,12 @@ QByteArray Write(TFormat format, const QList<TEntry>& entries, const QString& ti
 TReadResult Read(TFormat format, const QByteArray& data)
 {
     switch (format) {
-    case TFormat::Gpl: return ReadGpl(data);
-    case TFormat::Json: return ReadJson(data);
-    case TFormat::Css: break;
+    case TFormat::Gpl:
+        return ReadGpl(data);
+    case TFormat::Json:
+        return ReadJson(data);
+    case TFormat::Css:
+        break;
     }
     return Refused(0, QStringLiteral("CSS 文件只能导出，不能导入"));
 }

@@ -141,14 +141,12 @@ TImported Import(const QSqlDatabase& db, const QString& path)
         ++imported.Added;
     }
     transaction.Commit();
-    qCDebug(lcLibrary) << "imported" << path << ": read" << imported.Read << "added" << imported.Added << "skipped" << imported.Skipped;
+    qCDebug(lcLibrary) << "imported" << path << ": read" << imported.Read << "added" << imported.Added << "skipped"
+                       << imported.Skipped;
     return imported;
 }
 
-QString ExportedText(int rows, const QString& path)
-{
-    return QStringLiteral("已导出 %1 个颜色到 %2").arg(rows).arg(Shown(path));
-}
+QString ExportedText(int rows, const QString& path) { return QStringLiteral("已导出 %1 个颜色到 %2").arg(rows).arg(Shown(path)); }
 
 QString ImportedText(const TImported& imported, const QString& path)
 {

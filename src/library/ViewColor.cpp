@@ -89,7 +89,8 @@ void TfrmViewColor::ShowColumns()
         dbgColors->setColumnHidden(column, false);
         dbgColors->horizontalHeader()->moveSection(dbgColors->horizontalHeader()->visualIndex(column), i);
         const int width = digits.horizontalAdvance(QLatin1Char('0')) * ColorColumns[i].chars + 4;
-        dbgColors->setColumnWidth(column, std::max(width, titles.horizontalAdvance(QString::fromUtf8(ColorColumns[i].title)) + 4));
+        dbgColors->setColumnWidth(
+            column, std::max(width, titles.horizontalAdvance(QString::fromUtf8(ColorColumns[i].title)) + 4));
     }
     FColumnsShown = true;
 }
@@ -393,6 +394,6 @@ void TfrmViewColor::RefreshNavigator()
 
 void TfrmViewColor::UpdateNavigator()
 {
-    bsSkinDBNavigator1->UpdateButtons({ FListOpen, dbgColors->currentIndex().row(), adoqLib->rowCount(),
-        adoqLib->canFetchMore(), Editing() });
+    bsSkinDBNavigator1->UpdateButtons(
+        { FListOpen, dbgColors->currentIndex().row(), adoqLib->rowCount(), adoqLib->canFetchMore(), Editing() });
 }

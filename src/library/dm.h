@@ -21,4 +21,3 @@ public:
 
     static constexpr const char* ConnectionName = "adocMain";
 };
-

@@ -71,10 +71,10 @@ THistoryLoad LoadHistoryFile(const QString& path, THistoryState& state, THistory
     const int fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | noLinks, 0644);
     if (fd < 0) {
         // Something there (a link refused, a file not ours to read) is left alone.
-        struct stat info {};
+        struct stat info { };
         return ::lstat(name.constData(), &info) == 0 ? THistoryLoad::Unusable : THistoryLoad::Read;
     }
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return THistoryLoad::Unusable;
@@ -105,7 +105,7 @@ bool SaveHistoryFile(const QString& path, const THistoryState& state, THistoryLi
     const auto systemError = [] { return FileErrorInChinese(QString::fromLocal8Bit(std::strerror(errno))); };
     const QByteArray name = QFile::encodeName(path);
     const Bytes bytes = Encode(state);
-    struct stat info {};
+    struct stat info { };
     const bool exists
         = (links == THistoryLinks::Refuse ? ::lstat(name.constData(), &info) : ::stat(name.constData(), &info)) == 0;
     if (exists && S_ISLNK(info.st_mode))

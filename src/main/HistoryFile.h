@@ -54,5 +54,5 @@ THistoryLoad LoadHistoryFile(const QString& path, THistoryState& state, THistory
 // cannot fail for space), and the rest is neither read nor copied. A path that is not
 // a regular file is never opened, nor a link under THistoryLinks::Refuse. Returns
 // whether the file holds the new bytes; `failure` gets the reason when not.
-bool SaveHistoryFile(const QString& path, const THistoryState& state, THistoryLinks links = THistoryLinks::Follow,
-    QString* failure = nullptr);
+bool SaveHistoryFile(
+    const QString& path, const THistoryState& state, THistoryLinks links = THistoryLinks::Follow, QString* failure = nullptr);

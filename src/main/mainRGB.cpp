@@ -1,16 +1,16 @@
 #include "main/mainRGB.h"
 #include "color/Contrast.h"
 
-#include "core/MakerInfo.h"
-#include "core/Version.h"
-#include "core/TintoraApplication.h"
+#include "color/ColorForms.h"
 #include "controls/ControlFactory.h"
 #include "controls/PaintBox.h"
 #include "controls/bsSkinDrawGrid.h"
 #include "controls/bsSkinLinkLabel.h"
 #include "controls/bsSkinTrackEdit.h"
+#include "core/MakerInfo.h"
+#include "core/TintoraApplication.h"
+#include "core/Version.h"
 #include "library/dm.h"
-#include "color/ColorForms.h"
 #include "measure/Display.h"
 #include "platform/Desktop.h"
 #include "reference/ColorPanel.h"
@@ -27,7 +27,6 @@
 #include <QPushButton>
 
 #include <cmath>
-
 
 namespace {
 
@@ -197,7 +196,6 @@ void TfrmMain::BuildOutputGroup()
     edtHC = makeForm("edtHC", QStringLiteral("#FFFFFF"), { 40, 27, 97, 20 });
     edtRGB = makeForm("edtRGB", QStringLiteral("RGB(255,255,255)"), { 40, 59, 97, 20 });
     edtDelphi = makeForm("edtDelphi", QStringLiteral("$00FFFFFF"), { 40, 89, 97, 20 });
-
 
     const QString copy = QStringLiteral("复制");
     const QString copyHint = QStringLiteral("复制到剪贴板");

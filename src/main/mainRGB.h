@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/global.h"
 #include "controls/SkinForm.h"
+#include "core/global.h"
 #include "pick/Eyedropper.h"
 #include "pick/Sampling.h"
 

@@ -1,17 +1,17 @@
 // The main window's own commands: show, hide, exit and stay-on-top with their two menus,
 // the tray icon, and the About box.
 #include "about/About.h"
-#include "core/Guarded.h"
-#include "core/MessageBox.h"
-#include "core/Settings.h"
-#include "controls/ModalKeeper.h"
-#include "controls/bsSkinTrackEdit.h"
-#include "controls/bsTrayIcon.h"
-#include "main/mainRGB.h"
-#include "measure/Display.h"
 #include "color/ColorForms.h"
 #include "color/ColorParse.h"
 #include "color/NamedColors.h"
+#include "controls/ModalKeeper.h"
+#include "controls/bsSkinTrackEdit.h"
+#include "controls/bsTrayIcon.h"
+#include "core/Guarded.h"
+#include "core/MessageBox.h"
+#include "core/Settings.h"
+#include "main/mainRGB.h"
+#include "measure/Display.h"
 #include "palette/ColorDialogs.h"
 #include "pick/Sampling.h"
 #include "platform/Desktop.h"
@@ -144,7 +144,8 @@ void TfrmMain::BuildCommands()
     // Ctrl+V the other way; an editable field (R, G, B) takes its own paste first.
     auto* paste = new QShortcut(QKeySequence::Paste, this);
     connect(paste, &QShortcut::activated, this, [this] { PasteColor(); });
-    for (QLineEdit* field : { static_cast<QLineEdit*>(edtR), static_cast<QLineEdit*>(edtG), static_cast<QLineEdit*>(edtB), edtHC, edtRGB, edtDelphi })
+    for (QLineEdit* field :
+        { static_cast<QLineEdit*>(edtR), static_cast<QLineEdit*>(edtG), static_cast<QLineEdit*>(edtB), edtHC, edtRGB, edtDelphi })
         field->installEventFilter(this);
 
     bsTrayIcon1 = new TbsTrayIcon(this);
@@ -182,8 +183,8 @@ void TfrmMain::FillCopyAs(QMenu* menu)
         // The form's text (a name that is only the nearest marked so), and its kind
         // where a shortcut would be.
         const bool nearest = qstrcmp(form.Name, "name") == 0 && !NearestName(CurrentColor).Exact;
-        QAction* item = menu->addAction((nearest ? QStringLiteral("≈ ") : QString()) + text + QLatin1Char('\t')
-            + QString::fromUtf8(form.Title));
+        QAction* item = menu->addAction(
+            (nearest ? QStringLiteral("≈ ") : QString()) + text + QLatin1Char('\t') + QString::fromUtf8(form.Title));
         item->setData(QLatin1String(form.Name));
         connect(item, &QAction::triggered, this, [text] { QGuiApplication::clipboard()->setText(text); });
     }
@@ -202,7 +203,8 @@ void TfrmMain::PasteColor()
     PushHistory();
     const QString note = ReadColorNote(*read);
     QToolTip::showText(lblColor->mapToGlobal(QPoint(0, lblColor->height())),
-        QStringLiteral("已粘贴 ") + WebForm(read->Color) + (note.isEmpty() ? QString() : QStringLiteral("（") + note + QStringLiteral("）")),
+        QStringLiteral("已粘贴 ") + WebForm(read->Color)
+            + (note.isEmpty() ? QString() : QStringLiteral("（") + note + QStringLiteral("）")),
         lblColor);
 }
 

@@ -2,10 +2,10 @@
 // keys go to it, and every sample it reads is shown here as the current colour, the
 // position and the magnified block; the outcome stores the pick, or puts back what
 // was shown before.
-#include "main/mainRGB.h"
 #include "color/ColorForms.h"
-#include "core/Logging.h"
 #include "color/Contrast.h"
+#include "core/Logging.h"
+#include "main/mainRGB.h"
 
 #include "controls/ModalKeeper.h"
 #include "controls/PaintBox.h"
@@ -22,10 +22,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
@@ -266,7 +266,7 @@ void TfrmMain::ShowSample(const TScreenSample& sample, TColor colour)
 void TfrmMain::PickFinished(TEyedropper::TOutcome outcome)
 {
     qCDebug(lcPick) << "pick ended:"
-                    << (outcome == TEyedropper::TOutcome::Picked       ? "picked"
+                    << (outcome == TEyedropper::TOutcome::Picked           ? "picked"
                                : outcome == TEyedropper::TOutcome::GivenUp ? "given up"
                                                                            : "the screen could not be read")
                     << WebForm(CurrentColor);

@@ -1,11 +1,11 @@
 // The main window's history: the 16-slot ring, its grid and its file.
-#include "main/mainRGB.h"
 #include "color/Contrast.h"
+#include "main/mainRGB.h"
 
+#include "controls/bsSkinDrawGrid.h"
 #include "core/DataPaths.h"
 #include "core/MessageBox.h"
 #include "core/global.h"
-#include "controls/bsSkinDrawGrid.h"
 #include "main/HistoryFile.h"
 #include "main/HistoryRing.h"
 
@@ -88,8 +88,7 @@ void TfrmMain::WriteHistoryThrough()
     // started from.
     const QString path = HistoryPath();
     QString failure = QStringLiteral("它在启动时无法读取，或不是普通文件，程序不改写它");
-    if (FHistoryFileUsable
-        && SaveHistoryFile(path, { CurrentColor, FNextSlot, FLastSlot, FHistory }, HistoryLinks(), &failure))
+    if (FHistoryFileUsable && SaveHistoryFile(path, { CurrentColor, FNextSlot, FLastSlot, FHistory }, HistoryLinks(), &failure))
         return;
     if (FHistoryFailureShown)
         return;
@@ -97,8 +96,7 @@ void TfrmMain::WriteHistoryThrough()
     // program's end there is no one left to tell.
     FHistoryFailureShown = true;
     QTimer::singleShot(0, this, [path, failure] {
-        ShowMessageBox(
-            QStringLiteral("历史颜色无法保存到 %1：%2。这次运行中的取色在程序关闭后不会保留。").arg(path, failure),
+        ShowMessageBox(QStringLiteral("历史颜色无法保存到 %1：%2。这次运行中的取色在程序关闭后不会保留。").arg(path, failure),
             TMsgDlgType::mtInformation, mbOK);
     });
 }

@@ -1,13 +1,13 @@
 // The main window's side of the colour library: saving the current colour and loading
 // one from the browser.
-#include "core/Errors.h"
 #include "color/Contrast.h"
-#include "core/MessageBox.h"
-#include "library/dm.h"
 #include "controls/ControlFactory.h"
+#include "core/Errors.h"
+#include "core/MessageBox.h"
 #include "library/ColorStore.h"
 #include "library/SaveInfo.h"
 #include "library/ViewColor.h"
+#include "library/dm.h"
 #include "main/mainRGB.h"
 
 #include <QLabel>

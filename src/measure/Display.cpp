@@ -3,8 +3,8 @@
 #include "controls/ControlFactory.h"
 #include "controls/ExactPointer.h"
 #include "controls/PaintBox.h"
-#include "pick/Magnifier.h"
 #include "measure/MeasureRules.h"
+#include "pick/Magnifier.h"
 #include "platform/Desktop.h"
 
 #include <QCloseEvent>
@@ -20,7 +20,6 @@
 #include <QWindow>
 
 #include <cmath>
-
 
 namespace {
 
@@ -234,10 +233,7 @@ void TfrmDisplay::CaptureScreen()
 
 QPoint TfrmDisplay::PixelOf(QPointF local) const { return FFrozen.PixelAt(local + FFrozen.Logical.topLeft()); }
 
-QRect TfrmDisplay::PixelsOf(const QRect& local) const
-{
-    return FFrozen.PixelsOf(local.translated(FFrozen.Logical.topLeft()));
-}
+QRect TfrmDisplay::PixelsOf(const QRect& local) const { return FFrozen.PixelsOf(local.translated(FFrozen.Logical.topLeft())); }
 
 QRectF TfrmDisplay::LocalOf(const QRect& pixels) const
 {
@@ -339,8 +335,8 @@ void TfrmDisplay::DrawZoom()
             // render() puts the region's corner at the offset given: at its own place.
             const QRect region = LocalOf(overlap.translated(-panelPixels.topLeft())).toAlignedRect();
             sepRuler->render(&panel, region.topLeft(), QRegion(region));
-            painter.drawImage(QRectF(overlap.translated(-source.topLeft())), panel,
-                QRectF(overlap.translated(-panelPixels.topLeft())));
+            painter.drawImage(
+                QRectF(overlap.translated(-source.topLeft())), panel, QRectF(overlap.translated(-panelPixels.topLeft())));
         }
     }
     painter.end();

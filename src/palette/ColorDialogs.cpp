@@ -156,7 +156,8 @@ void TbsSkinColorDialog::BuildWindow()
     QLabel* web = label(QStringLiteral("网页:"), 177, FBEdit->y() + 21 + 12);
     FWebEdit = new QLineEdit(client);
     FWebEdit->setObjectName(QStringLiteral("FWebEdit"));
-    FWebEdit->setGeometry(web->geometry().right() + 1 + 5, FBEdit->y() + 21 + 10, FHEdit->x() + 50 - (web->geometry().right() + 1 + 5), 21);
+    FWebEdit->setGeometry(
+        web->geometry().right() + 1 + 5, FBEdit->y() + 21 + 10, FHEdit->x() + 50 - (web->geometry().right() + 1 + 5), 21);
     FWebEdit->setMaxLength(200);
     FWebEdit->setText(QStringLiteral("#000000"));
     connect(FWebEdit, &QLineEdit::textEdited, this, &TbsSkinColorDialog::WebEdited);

@@ -27,7 +27,6 @@ std::uint8_t HueToChannel(double h, double m1, double m2)
 
 } // namespace
 
-
 THSLReal RGBToHSL(TRGBColor c)
 {
     const double r = c.R / 255.0, g = c.G / 255.0, b = c.B / 255.0;

@@ -1,6 +1,6 @@
 #include "pick/Eyedropper.h"
-#include "core/Logging.h"
 #include "color/Contrast.h"
+#include "core/Logging.h"
 
 #include "color/ColorForms.h"
 #include "pick/FrozenPicker.h"
@@ -13,8 +13,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLockFile>
-#include <QScreen>
 #include <QRectF>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -194,8 +194,8 @@ void TEyedropper::LiveMove()
     const QRect area = screen ? screen->geometry() : FDesktop.VirtualDesktop();
     FLens->Place(pointer, QSizeF(Block()) / ratio, area);
     const QRect read(sample.Pointer - QPoint(Block().width() / 2, Block().height() / 2), Block());
-    const bool metLens = read.intersects(FLensPixels)
-        || (FLeftAt.isValid() && FLeftAt.elapsed() < SettleMs && read.intersects(FLeftPixels));
+    const bool metLens
+        = read.intersects(FLensPixels) || (FLeftAt.isValid() && FLeftAt.elapsed() < SettleMs && read.intersects(FLeftPixels));
     if (const QRect now = LensPixels(); now != FLensPixels) {
         FLeftPixels = FLensPixels;
         FLeftAt.start();

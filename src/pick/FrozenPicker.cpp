@@ -2,8 +2,8 @@
 #include "color/Contrast.h"
 
 #include "color/Color.h"
-#include "controls/ExactPointer.h"
 #include "color/ColorForms.h"
+#include "controls/ExactPointer.h"
 #include "pick/Magnifier.h"
 #include "pick/Sampling.h"
 
@@ -110,8 +110,8 @@ void TFrozenView::paintEvent(QPaintEvent* event)
     const QRect lens = LensRect(pixel);
     painter.fillRect(lens, Qt::black);
     painter.drawImage(lens.topLeft() + QPoint(1, 1), FPicker.Lens());
-    const QRect text(lens.left() + 1, lens.top() + 1 + TFrozenPicker::LensZoomSize.height(),
-        TFrozenPicker::LensZoomSize.width(), LensTextHeight);
+    const QRect text(lens.left() + 1, lens.top() + 1 + TFrozenPicker::LensZoomSize.height(), TFrozenPicker::LensZoomSize.width(),
+        LensTextHeight);
     painter.fillRect(text, QColor(32, 32, 32));
     painter.setPen(Qt::white);
     painter.drawText(text, Qt::AlignCenter, FPicker.LensText());

@@ -36,10 +36,7 @@ int TWheelSteps::Add(int angleDelta)
     return steps;
 }
 
-int ValidSampleSize(int size)
-{
-    return std::find(SampleSizes.begin(), SampleSizes.end(), size) != SampleSizes.end() ? size : 1;
-}
+int ValidSampleSize(int size) { return std::find(SampleSizes.begin(), SampleSizes.end(), size) != SampleSizes.end() ? size : 1; }
 
 TColor SampleColor(const QImage& block, const QRect& read, int size)
 {
@@ -47,7 +44,8 @@ TColor SampleColor(const QImage& block, const QRect& read, int size)
     if (!read.contains(centre))
         return InvalidColor;
     const int half = ValidSampleSize(size) / 2;
-    const QRect square = QRect(centre - QPoint(half, half), QSize(2 * half + 1, 2 * half + 1)).intersected(read).intersected(block.rect());
+    const QRect square
+        = QRect(centre - QPoint(half, half), QSize(2 * half + 1, 2 * half + 1)).intersected(read).intersected(block.rect());
     int r = 0;
     int g = 0;
     int b = 0;
@@ -61,7 +59,8 @@ TColor SampleColor(const QImage& block, const QRect& read, int size)
     }
     const int n = square.width() * square.height();
     // Rounded half up: the mean of 1 and 2 is 2, as a designer would read 1.5.
-    return PackColor(std::uint32_t((2 * r + n) / (2 * n)), std::uint32_t((2 * g + n) / (2 * n)), std::uint32_t((2 * b + n) / (2 * n)));
+    return PackColor(
+        std::uint32_t((2 * r + n) / (2 * n)), std::uint32_t((2 * g + n) / (2 * n)), std::uint32_t((2 * b + n) / (2 * n)));
 }
 
 void OutlineSample(QImage& picture, int zoom, int size, QRgb colour)

@@ -47,8 +47,7 @@ QPoint Desktop::ToPrimaryPixels(QPointF logical) const
 QRect Desktop::ToPrimaryPixels(const QRect& logical) const
 {
     const qreal ratio = PrimaryScreenRatio();
-    return QRectF(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio, logical.height() * ratio)
-        .toAlignedRect();
+    return QRectF(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio, logical.height() * ratio).toAlignedRect();
 }
 
 QRectF Desktop::FromPrimaryPixelsF(const QRect& pixels) const
@@ -80,8 +79,7 @@ public:
         const QRect inside = area.intersected(VirtualDesktop());
         if (!screen || inside.isEmpty())
             return ImageBlock(QImage(), area, outside);
-        const QImage grabbed
-            = screen->grabWindow(0, inside.x(), inside.y(), inside.width(), inside.height()).toImage();
+        const QImage grabbed = screen->grabWindow(0, inside.x(), inside.y(), inside.width(), inside.height()).toImage();
         return ImageBlock(grabbed, area.translated(-inside.topLeft()), outside);
     }
 
@@ -96,15 +94,17 @@ public:
 std::unique_ptr<Desktop> CreateDesktop(const QString& portalAppId)
 {
     std::unique_ptr<Desktop> desktop = CreateX11Desktop();
-    qCDebug(lcX11) << "X11 display" << qgetenv("DISPLAY") << (desktop ? "opened" : "not used (Qt's platform is not xcb, or no server)");
+    qCDebug(lcX11) << "X11 display" << qgetenv("DISPLAY")
+                   << (desktop ? "opened" : "not used (Qt's platform is not xcb, or no server)");
     if (!desktop)
         desktop = std::make_unique<QtDesktop>();
     const bool wayland = InWaylandSession();
     qCDebug(lcPortal).nospace() << "desktop: Qt platform " << QGuiApplication::platformName() << ", XDG_SESSION_TYPE "
                                 << qgetenv("XDG_SESSION_TYPE") << ", WAYLAND_DISPLAY " << qgetenv("WAYLAND_DISPLAY")
                                 << ", XDG_CURRENT_DESKTOP " << qgetenv("XDG_CURRENT_DESKTOP") << ": "
-                                << (wayland ? "a Wayland session, pictures from the desktop"
-                                            : desktop->ReadsLive() ? "the live screen" : "Qt's screen grabs")
+                                << (wayland                       ? "a Wayland session, pictures from the desktop"
+                                           : desktop->ReadsLive() ? "the live screen"
+                                                                  : "Qt's screen grabs")
                                 << (wayland && !portalAppId.isEmpty() ? ", registered as " + portalAppId : QString());
     if (wayland)
         return CreatePortalDesktop(std::move(desktop), portalAppId);

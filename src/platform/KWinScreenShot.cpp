@@ -57,8 +57,8 @@ public:
         // KWin blocks on its own copy of the write end; ours is closed once sent, so the
         // end of the data shows as the end of the pipe.
         fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) & ~O_NONBLOCK);
-        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(KWinService),
-            QString::fromLatin1(ScreenShotPath), QString::fromLatin1(ScreenShotInterface), QStringLiteral("CaptureWorkspace"));
+        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(KWinService), QString::fromLatin1(ScreenShotPath),
+            QString::fromLatin1(ScreenShotInterface), QStringLiteral("CaptureWorkspace"));
         const QVariantMap options {
             { QStringLiteral("include-cursor"), false },
             { QStringLiteral("native-resolution"), true },

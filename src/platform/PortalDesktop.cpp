@@ -63,8 +63,8 @@ public:
     {
         if (appId.isEmpty() || FRegistration || !FBus.isConnected())
             return;
-        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(PortalService),
-            QString::fromLatin1(PortalPath), QString::fromLatin1(RegistryInterface), QStringLiteral("Register"));
+        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(PortalService), QString::fromLatin1(PortalPath),
+            QString::fromLatin1(RegistryInterface), QStringLiteral("Register"));
         call << appId << QVariantMap();
         FRegistration = FBus.asyncCall(call);
     }
@@ -77,10 +77,11 @@ public:
             return;
         }
         auto* watcher = new QDBusPendingCallWatcher(*FRegistration, context);
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [then = std::move(then)](QDBusPendingCallWatcher* w) {
-            w->deleteLater();
-            then();
-        });
+        QObject::connect(
+            watcher, &QDBusPendingCallWatcher::finished, context, [then = std::move(then)](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                then();
+            });
     }
 
 private:
@@ -134,8 +135,8 @@ private:
         bus.connect(QString::fromLatin1(PortalService), FRequestPath, QString::fromLatin1(RequestInterface),
             QStringLiteral("Response"), this, SLOT(Response(uint, QVariantMap)));
 
-        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(PortalService),
-            QString::fromLatin1(PortalPath), QString::fromLatin1(ScreenshotInterface), QStringLiteral("Screenshot"));
+        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(PortalService), QString::fromLatin1(PortalPath),
+            QString::fromLatin1(ScreenshotInterface), QStringLiteral("Screenshot"));
         const QVariantMap options {
             { QStringLiteral("handle_token"), token },
             { QStringLiteral("interactive"), false },
@@ -163,8 +164,8 @@ private slots:
                           << "ms:" << results.value(QStringLiteral("uri")).toString();
         if (response != 0) {
             const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-            Finish(ScreenshotRefusal(response, qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
-                QFileInfo(pictures).isDir() ? QString() : pictures));
+            Finish(ScreenshotRefusal(
+                response, qEnvironmentVariable("XDG_CURRENT_DESKTOP"), QFileInfo(pictures).isDir() ? QString() : pictures));
             return;
         }
         const QUrl uri(results.value(QStringLiteral("uri")).toString());
@@ -192,8 +193,8 @@ private:
     void GiveUp()
     {
         qCDebug(lcPortal) << "no answer from the portal in" << AnswerTimeoutMs << "ms; request withdrawn";
-        TPortalConnection::Get().Bus().asyncCall(QDBusMessage::createMethodCall(QString::fromLatin1(PortalService),
-            FRequestPath, QString::fromLatin1(RequestInterface), QStringLiteral("Close")));
+        TPortalConnection::Get().Bus().asyncCall(QDBusMessage::createMethodCall(
+            QString::fromLatin1(PortalService), FRequestPath, QString::fromLatin1(RequestInterface), QStringLiteral("Close")));
         Finish(ScreenshotRefusal(2, qEnvironmentVariable("XDG_CURRENT_DESKTOP"), QString()));
     }
 
@@ -258,8 +259,8 @@ public:
             }
         }
         if (KWinScreenShot::Worth()) {
-            KWinScreenShot::CaptureDesktop(desktop, context,
-                [desktop, part, context, deliver, done](std::optional<TFrozenScreen> screen) {
+            KWinScreenShot::CaptureDesktop(
+                desktop, context, [desktop, part, context, deliver, done](std::optional<TFrozenScreen> screen) {
                     if (screen)
                         deliver(std::move(*screen));
                     else

@@ -175,8 +175,8 @@ private:
             return false;
         }
         wl_shm_pool* pool = wl_shm_create_pool(FShm, fd, int32_t(output.DataSize));
-        output.Buffer = wl_shm_pool_create_buffer(pool, 0, output.BufferSize.width(), output.BufferSize.height(),
-            int32_t(output.Stride), output.Format);
+        output.Buffer = wl_shm_pool_create_buffer(
+            pool, 0, output.BufferSize.width(), output.BufferSize.height(), int32_t(output.Stride), output.Format);
         wl_shm_pool_destroy(pool);
         close(fd);
         return output.Buffer != nullptr;
@@ -255,8 +255,8 @@ private:
     }
     static void GlobalRemove(void*, wl_registry*, uint32_t) { }
 
-    static void OutputGeometry(void* data, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
-        const char*, int32_t transform)
+    static void OutputGeometry(
+        void* data, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*, int32_t transform)
     {
         static_cast<TOutput*>(data)->Transform = transform;
     }
@@ -276,8 +276,8 @@ private:
     static void XdgName(void*, zxdg_output_v1*, const char*) { }
     static void XdgDescription(void*, zxdg_output_v1*, const char*) { }
 
-    static void FrameBuffer(void* data, zwlr_screencopy_frame_v1*, uint32_t format, uint32_t width, uint32_t height,
-        uint32_t stride)
+    static void FrameBuffer(
+        void* data, zwlr_screencopy_frame_v1*, uint32_t format, uint32_t width, uint32_t height, uint32_t stride)
     {
         auto* output = static_cast<TOutput*>(data);
         output->Format = format;
@@ -320,7 +320,8 @@ private:
 bool ScreenCopy::Available()
 {
     static const bool available = [] {
-        if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariable("XDG_SESSION_TYPE") != QLatin1String("wayland"))
+        if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+            && qEnvironmentVariable("XDG_SESSION_TYPE") != QLatin1String("wayland"))
             return false;
         if (qEnvironmentVariable("TINTORA_CAPTURE") == QLatin1String("portal"))
             return false;

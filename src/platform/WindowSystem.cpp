@@ -20,8 +20,8 @@ namespace {
 bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
-// xdg-foreign (version 2, or 1 where the compositor has only that) on a queue of our own: Qt's Wayland thread never sees these objects, and
-// a round trip here waits only for their answers. Set up once, on the first export.
+// xdg-foreign (version 2, or 1 where the compositor has only that) on a queue of our own: Qt's Wayland thread never sees these
+// objects, and a round trip here waits only for their answers. Set up once, on the first export.
 class TForeignExporter {
 public:
     static TForeignExporter& Instance()

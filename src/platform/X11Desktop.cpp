@@ -121,7 +121,8 @@ public:
         if (!image)
             return InvalidColor;
         const unsigned long pixel = XGetPixel(image, 0, 0);
-        const TColor value = PackColor(Channel(pixel, image->red_mask), Channel(pixel, image->green_mask), Channel(pixel, image->blue_mask));
+        const TColor value
+            = PackColor(Channel(pixel, image->red_mask), Channel(pixel, image->green_mask), Channel(pixel, image->blue_mask));
         XDestroyImage(image);
         return value;
     }

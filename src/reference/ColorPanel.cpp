@@ -47,9 +47,8 @@ bool TfrmColorPanel::MayRead(const QString& path, const QString& programFolder)
     const QString folder = QFileInfo(programFolder).canonicalFilePath();
     if (file.isEmpty() || folder.isEmpty() || !file.startsWith(folder + QLatin1Char('/')))
         return false;
-    struct stat info {};
-    return ::stat(QFile::encodeName(file).constData(), &info) == 0 && S_ISREG(info.st_mode)
-        && info.st_size <= MaxFileBytes;
+    struct stat info { };
+    return ::stat(QFile::encodeName(file).constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= MaxFileBytes;
 }
 
 TfrmColorPanel::TfrmColorPanel(QWidget* owner)

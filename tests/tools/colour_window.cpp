@@ -10,10 +10,12 @@
 
 namespace {
 
-class TColourWindow : public QRasterWindow
-{
+class TColourWindow : public QRasterWindow {
 public:
-    explicit TColourWindow(QColor colour) : FColour(colour) {}
+    explicit TColourWindow(QColor colour)
+        : FColour(colour)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(QRect(QPoint(), size()), FColour); }

@@ -12,9 +12,9 @@
 #include <QDBusPendingReply>
 #include <QDBusUnixFileDescriptor>
 #include <QEventLoop>
+#include <QImage>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QImage>
 
 #include <cerrno>
 #include <cstdio>
@@ -32,11 +32,10 @@ int main(int argc, char** argv)
     if (pipe(pipeEnds) != 0)
         return 1;
     QDBusPendingCall pending = [&] {
-        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"),
-            QStringLiteral("/org/kde/KWin/ScreenShot2"), QStringLiteral("org.kde.KWin.ScreenShot2"),
-            QStringLiteral("CaptureWorkspace"));
-        const QVariantMap options { { QStringLiteral("include-cursor"), false },
-            { QStringLiteral("native-resolution"), true } };
+        QDBusMessage call
+            = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
+                QStringLiteral("org.kde.KWin.ScreenShot2"), QStringLiteral("CaptureWorkspace"));
+        const QVariantMap options { { QStringLiteral("include-cursor"), false }, { QStringLiteral("native-resolution"), true } };
         call << options << QVariant::fromValue(QDBusUnixFileDescriptor(pipeEnds[1]));
         return QDBusConnection::sessionBus().asyncCall(call, 20000);
     }();
@@ -81,8 +80,8 @@ int main(int argc, char** argv)
     const int stride = info.value(QStringLiteral("stride")).toInt();
     const auto format = static_cast<QImage::Format>(info.value(QStringLiteral("format")).toInt());
     if (width <= 0 || height <= 0 || stride < width || pixels.size() < qsizetype(stride) * height) {
-        std::fprintf(stderr, "kwin_shot: KWin sent %lld bytes for %d x %d\n", static_cast<long long>(pixels.size()),
-            width, height);
+        std::fprintf(
+            stderr, "kwin_shot: KWin sent %lld bytes for %d x %d\n", static_cast<long long>(pixels.size()), width, height);
         return 1;
     }
     const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), width, height, stride, format);
